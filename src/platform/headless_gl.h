@@ -1,0 +1,13 @@
+// A GL context without a visible window, for tests and the capture tool: an SDL window on the
+// offscreen (EGL) video driver unless SDL_VIDEODRIVER names another, legacy-profile GL.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Opens a width x height RGB context with a 16-bit depth buffer and makes it current.
+bool HeadlessGlOpen(int width, int height, int colourBits = 32);
+void HeadlessGlClose();
+// The back buffer as RGB rows, top row first.
+std::vector<uint8_t> HeadlessGlReadPixels(int width, int height);
+// Writes RGB rows (top row first) to a PNG file; returns false when it cannot be written.
+bool WritePng(const char* path, const uint8_t* rgb, int width, int height);
