@@ -1,0 +1,32 @@
+// Real and virtual millisecond clocks.
+#include "platform/clock.h"
+
+#include <SDL.h>
+
+namespace {
+struct ClockState {
+  bool isVirtual = false;
+  uint32_t now = 0;
+  void (*readHook)() = nullptr;
+};
+ClockState clockState;
+}  // namespace
+
+uint32_t timeGetTime() {
+  if (clockState.isVirtual) {
+    if (clockState.readHook) clockState.readHook();
+    return clockState.now;
+  }
+  return static_cast<uint32_t>(SDL_GetTicks64());
+}
+
+void ClockSetVirtual(bool on, uint32_t start) {
+  clockState.isVirtual = on;
+  clockState.now = start;
+}
+
+bool ClockIsVirtual() { return clockState.isVirtual; }
+
+void ClockAdvance(uint32_t ms) { clockState.now += ms; }
+
+void ClockSetReadHook(void (*hook)()) { clockState.readHook = hook; }
