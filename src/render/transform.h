@@ -1,0 +1,24 @@
+// Object transforms: morphing, scaling and copying vertices, face and vertex normals, the
+// placement matrix (rotate, translate, set position, look at), texture scrolling and ObjectShow.
+// Every operation does nothing for a null object and none of them allocates.
+#pragma once
+#include <cstdint>
+#include "data/scene.h"
+
+// target = a + (b - a) * percent / 100 per vertex, when all three have the same vertex count.
+void ObjectMorph(SceneObject* target, const SceneObject* a, const SceneObject* b, float percent);
+void ObjectScale(SceneObject* object, float sx, float sy, float sz);
+void ObjectCopyVertices(SceneObject* target, const SceneObject* source);
+// Unit face normals and per-vertex sums of them; mode 1 normalises the sums.
+void ObjectComputeNormals(SceneObject* object, int16_t normalMode);
+void SceneObjectPrepare(Scene* scene, uint16_t index, int16_t normalMode);
+// Moves the texture offset by (du, dv), each clamped to -1..1, wrapping into 0..1.
+void ObjectScrollTexture(SceneObject* object, float du, float dv);
+// Rotation then offset in the object's own coordinates: v ends at M * R * (v + t).
+void ObjectRotateTranslate(SceneObject* object, int16_t ax, int16_t ay, int16_t az, float tx,
+                           float ty, float tz);
+void ObjectRotate(SceneObject* object, int16_t ax, int16_t ay, int16_t az);
+void ObjectSetPosition(SceneObject* object, float x, float y, float z);
+// Restarts the orientation from identity, aimed at the target, keeping the position.
+void ObjectLookAt(SceneObject* object, float tx, float ty, float tz);
+void ObjectShow(SceneObject* object);
