@@ -1,0 +1,10 @@
+// The program's built-in pictures: the launcher's bitmap (292 x 120, RGB) and its icon
+// (32 x 32, RGBA), drawn in code once and kept for the process.
+#pragma once
+#include <cstdint>
+
+constexpr int kLauncherPictureWidth = 292;
+constexpr int kLauncherPictureHeight = 120;
+
+const uint8_t* LauncherPicture();
+const uint8_t* LauncherIcon();
