@@ -1,0 +1,184 @@
+// The GL window in a headless context: opening, the initial GL state, the projection, the
+// fullscreen fallback question, the window procedure's table and closing.
+#include <gtest/gtest.h>
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/gl_window.h"
+#include "fake_dialog.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+namespace {
+
+class GlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* why = nullptr;
+    ASSERT_TRUE(PlatformInit(&why)) << why;
+    AppStateReset();
+    GlWindowStateReset();
+    boxRecorder = BoxRecorder{};
+    MessageBoxSetHandler(RecordBox);
+  }
+  void TearDown() override {
+    GlWindowClose();
+    MessageBoxSetHandler(nullptr);
+    MessageQueueReset();
+  }
+  // Takes every waiting message; true when the quit request was among them.
+  bool DrainQuit(std::vector<Message>* seen = nullptr) {
+    Message m{};
+    bool quit = false;
+    while (MessagePeek()) {
+      if (!MessageGet(&m)) {
+        quit = true;
+        continue;
+      }
+      if (seen) seen->push_back(m);
+    }
+    return quit;
+  }
+};
+
+TEST_F(GlWindowTest, WindowedOpenSetsTheInitialState) {
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 640, 480, 32, 0), 1);
+  EXPECT_TRUE(boxRecorder.boxes.empty());
+  EXPECT_EQ(glWindow.viewportWidth, 640);
+  EXPECT_EQ(glWindow.viewportHeight, 480);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 640);
+  EXPECT_EQ(viewport[3], 480);
+
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+  EXPECT_FALSE(glIsEnabled(GL_FOG));    // configured, not enabled
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));  // configured, not enabled
+  GLint value = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &value);
+  EXPECT_EQ(value, GL_LEQUAL);
+  glGetIntegerv(GL_SHADE_MODEL, &value);
+  EXPECT_EQ(value, GL_SMOOTH);
+  glGetIntegerv(GL_FOG_MODE, &value);
+  EXPECT_EQ(value, GL_LINEAR);
+  glGetIntegerv(GL_BLEND_SRC, &value);
+  EXPECT_EQ(value, GL_SRC_ALPHA);
+  glGetIntegerv(GL_BLEND_DST, &value);
+  EXPECT_EQ(value, GL_ONE);
+  GLfloat f[4];
+  glGetFloatv(GL_FOG_START, f);
+  EXPECT_FLOAT_EQ(f[0], 0.1f);
+  glGetFloatv(GL_FOG_END, f);
+  EXPECT_FLOAT_EQ(f[0], 1.5f);
+  glGetFloatv(GL_FOG_COLOR, f);
+  EXPECT_FLOAT_EQ(f[0], 0.5f);
+  glGetLightfv(GL_LIGHT1, GL_AMBIENT, f);
+  EXPECT_FLOAT_EQ(f[0], 0.5f);
+  glGetLightfv(GL_LIGHT1, GL_DIFFUSE, f);
+  EXPECT_FLOAT_EQ(f[1], 1.0f);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, f);
+  EXPECT_FLOAT_EQ(f[0] + f[1] + f[2], 0.0f);
+
+  // 45 degrees vertical, aspect 4:3, near 0.1, far 100.
+  GLfloat p[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  double cot = 1.0 / std::tan(22.5 * M_PI / 180.0);
+  EXPECT_NEAR(p[5], cot, 1e-5);
+  EXPECT_NEAR(p[0], cot / (640.0 / 480.0), 1e-5);
+  double n = 0.1f, fa = 100.0;
+  EXPECT_NEAR(p[10], (fa + n) / (n - fa), 1e-5);
+  EXPECT_NEAR(p[14], 2 * fa * n / (n - fa), 1e-5);
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(GlWindowTest, RefusedFullscreenAsksAndFallsBackOrCloses) {
+  // A size no display offers.
+  boxRecorder.answer = IDYES;
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 643, 477, 16, 1), 1);
+  ASSERT_EQ(boxRecorder.boxes.size(), 1u);
+  EXPECT_EQ(boxRecorder.boxes[0].text,
+            "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
+  EXPECT_EQ(boxRecorder.boxes[0].caption, "Vexo GL");
+  EXPECT_EQ(boxRecorder.boxes[0].style, 0x34u);
+  EXPECT_EQ(boxRecorder.boxes[0].owner, nullptr);
+  EXPECT_EQ(app.fullscreen, 0);
+  EXPECT_EQ(glWindow.viewportWidth, 643);
+  GlWindowClose();
+
+  boxRecorder = BoxRecorder{};
+  boxRecorder.answer = IDNO;
+  EXPECT_EQ(GlWindowOpen("KESTRALUNE", 643, 477, 16, 1), 0);
+  ASSERT_EQ(boxRecorder.boxes.size(), 2u);
+  EXPECT_EQ(boxRecorder.boxes[1].text, "Program Will Now Close.");
+  EXPECT_EQ(boxRecorder.boxes[1].caption, "ERROR");
+  EXPECT_EQ(boxRecorder.boxes[1].style, 0x10u);
+  EXPECT_EQ(glWindow.window, nullptr);
+}
+
+TEST_F(GlWindowTest, WindowProcedureTable) {
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 320, 240, 32, 0), 1);
+  Window* w = glWindow.window;
+
+  // Minimised: inactive (and the music paused); restored or merely deactivated: active.
+  struct {
+    uintptr_t wParam;
+    int32_t active;
+  } activations[] = {{static_cast<uintptr_t>(MakeLong(0, 1)), 0},
+                     {static_cast<uintptr_t>(MakeLong(1, 0)), 1},
+                     {static_cast<uintptr_t>(MakeLong(0, 0)), 1}};
+  for (const auto& a : activations) {
+    EXPECT_EQ(GlWindowProc(w, WM_ACTIVATE, a.wParam, 0), 0);
+    EXPECT_EQ(glWindow.windowActive, a.active);
+  }
+
+  // Enter flips the frame-rate display once per key-down, auto-repeat included.
+  GlWindowProc(w, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(glWindow.showFps & 1, 1u);
+  GlWindowProc(w, WM_KEYDOWN, VK_RETURN, 0x40000000);
+  EXPECT_EQ(glWindow.showFps & 1, 0u);
+  GlWindowProc(w, WM_KEYUP, VK_RETURN, 0);
+  EXPECT_EQ(glWindow.showFps & 1, 0u);
+
+  // Other keys and system commands do nothing; the screen saver is swallowed.
+  GlWindowProc(w, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(GlWindowProc(w, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+  EXPECT_EQ(GlWindowProc(w, WM_SYSCOMMAND, SC_MONITORPOWER, 0), 0);
+  EXPECT_FALSE(DrainQuit());
+
+  // Escape and F12 go the way of the close button: WM_CLOSE, then the quit request.
+  for (uintptr_t key : {static_cast<uintptr_t>(VK_ESCAPE), static_cast<uintptr_t>(VK_F12)}) {
+    GlWindowProc(w, WM_KEYDOWN, key, 0);
+    std::vector<Message> seen;
+    EXPECT_FALSE(DrainQuit(&seen));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].message, WM_CLOSE);
+    EXPECT_EQ(seen[0].window, w);
+    EXPECT_EQ(GlWindowProc(w, seen[0].message, 0, 0), 0);
+    EXPECT_TRUE(DrainQuit());
+  }
+  EXPECT_NE(glWindow.window, nullptr);  // closing is the run loop's job
+
+  // A resize to height 0 gives a viewport of height 1 and an aspect of the width itself.
+  GlWindowProc(w, WM_SIZE, 0, MakeLong(200, 0));
+  EXPECT_EQ(glWindow.viewportWidth, 200);
+  EXPECT_EQ(glWindow.viewportHeight, 1);
+  GLfloat p[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  EXPECT_NEAR(p[5] / p[0], 200.0, 1e-2);
+}
+
+TEST_F(GlWindowTest, CloseReleasesEverythingOnce) {
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 320, 240, 16, 0), 1);
+  GlWindowClose();
+  EXPECT_EQ(glWindow.window, nullptr);
+  EXPECT_EQ(glWindow.renderingContext, nullptr);
+  EXPECT_TRUE(boxRecorder.boxes.empty());
+}
+
+}  // namespace
