@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# End-to-end: the real program under Xvfb with the dummy audio driver. The launcher appears;
+# "Run DEMO" opens the KESTRALUNE window (through the windowed-mode question, since Xvfb offers
+# no 640 x 480 mode); Escape ends the process with status 0 and the settings file holds the
+# seven values. A second run: "Exit" ends it without opening the GL window.
+# Usage: launcher_test.sh <kestralune binary> <build dir>
+set -euo pipefail
+if [ -z "${KESTRALUNE_E2E_INNER:-}" ]; then
+  export KESTRALUNE_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+program=$1
+build=$2
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+cd "$build"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+wait_window() {  # name, seconds -> window id
+  local id=""
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks a launcher control at its centre, given in dialog units (1.5 x 1.625 pixels each).
+click_du() {  # window, x, y
+  local px py
+  px=$(awk "BEGIN{printf \"%d\", $2 * 1.5}")
+  py=$(awk "BEGIN{printf \"%d\", $3 * 1.625}")
+  xdotool mousemove --window "$1" "$px" "$py"
+  sleep 0.4
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+}
+
+wait_exit() {  # pid, seconds -> sets status
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      set +e; wait "$1"; status=$?; set -e
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- Run DEMO, the fallback question, Escape ---------------------------------------------
+"$program" >"$work/run.log" 2>&1 &
+pid=$!
+launcher=$(wait_window "rUN DeMO Configuration" 30) || fail "the launcher did not appear"
+sleep 1
+click_du "$launcher" 316 81   # "Run DEMO" at (290, 73, 53, 17)
+if question=$(wait_window "Vexo GL" 10); then
+  xdotool windowfocus --sync "$question" 2>/dev/null || true
+  sleep 0.3
+  xdotool key --window "$question" Return || true
+  xdotool key Return || true
+fi
+demo=$(wait_window "KESTRALUNE" 60) || { cat "$work/run.log" >&2; fail "the KESTRALUNE window did not appear"; }
+sleep 2
+kill -0 $pid || fail "the demo ended by itself"
+xdotool windowfocus --sync "$demo" 2>/dev/null || true
+sleep 0.3
+xdotool key Escape
+wait_exit $pid 30 || fail "Escape did not end the demo"
+[ "$status" -eq 0 ] || { cat "$work/run.log" >&2; fail "exit status $status"; }
+settings=$XDG_CONFIG_HOME/kestralune/settings.ini
+[ -f "$settings" ] || fail "no settings file"
+for key in xpos ypos output driver mixer mulaw outputrate; do
+  grep -Eq "^$key=-?[0-9]+\$" "$settings" || fail "settings file lacks $key"
+done
+grep -q '^outputrate=44100$' "$settings" || fail "unexpected rate"
+
+# --- Exit -----------------------------------------------------------------------------------
+rm -f "$settings"
+"$program" >"$work/exit.log" 2>&1 &
+pid=$!
+launcher=$(wait_window "rUN DeMO Configuration" 30) || fail "the launcher did not appear again"
+sleep 1
+click_du "$launcher" 371 81   # "Exit" at (346, 73, 50, 17)
+if wait_window "KESTRALUNE" 2 >/dev/null; then fail "the GL window opened on Exit"; fi
+wait_exit $pid 20 || fail "Exit did not end the program"
+[ "$status" -eq 0 ] || fail "exit status $status after Exit"
+[ -f "$settings" ] || fail "Exit did not save the settings"
+echo "e2e launcher: ok"
