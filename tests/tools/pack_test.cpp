@@ -1,0 +1,284 @@
+// Tests of the packer: LZSS round trips through the program's own decoder, the stream rules
+// the decoder relies on, plain storage, and archives written then read back by LoadMember.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive_writer.h"
+#include "data/archive.h"
+#include "lz_encoder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes Random(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (uint8_t& x : b) x = uint8_t(rng());
+  return b;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes Text(size_t n) {
+  const char* words[] = {"the ", "demo ", "tunnel ", "flies ",    "through ",
+                         "fog ", "and ",  "light, ", "morphing ", "greetings\n"};
+  std::mt19937 rng(7);
+  std::string s;
+  while (s.size() < n) s += words[rng() % 10];
+  s.resize(n);
+  return B(s);
+}
+
+Bytes Floats(size_t count) {
+  Bytes b(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    const float v = std::sin(float(i) * 0.01f) * 40.0f;
+    std::memcpy(&b[i * 4], &v, 4);
+  }
+  return b;
+}
+
+// Walks a coded stream and checks the rules the decoder depends on: every match lies within
+// the data decoded so far, no match codes B1 = 0, and the end marker is the last byte.
+// Returns the decoded length, or -1 with a failure recorded.
+int64_t CheckStream(const Bytes& stream) {
+  size_t ip = 0;
+  int64_t pos = 0;
+  while (ip < stream.size()) {
+    const uint8_t flags = stream[ip++];
+    for (int bit = 7; bit >= 0; --bit) {
+      if (ip >= stream.size()) {
+        ADD_FAILURE() << "stream ends without its end marker";
+        return -1;
+      }
+      if (!(flags >> bit & 1)) {
+        ++ip;
+        ++pos;
+        continue;
+      }
+      const uint8_t b1 = stream[ip++];
+      if (b1 == 0) {
+        EXPECT_EQ(ip, stream.size()) << "bytes after the end marker";
+        return pos;
+      }
+      const uint32_t b2 = stream[ip++];
+      uint32_t dist = (b1 >> 4) * 256 + b2;
+      if (dist == 0) dist = 4096;
+      if (dist > pos) {
+        ADD_FAILURE() << "match at " << pos << " reaches " << dist << " back, before the start";
+        return -1;
+      }
+      pos += (b1 & 15) + 2;
+    }
+  }
+  ADD_FAILURE() << "stream ends without its end marker";
+  return -1;
+}
+
+Bytes Unpack(const Bytes& packed) {
+  uint8_t* out = UnpackMember(packed.data(), uint32_t(packed.size()));
+  EXPECT_NE(out, nullptr);
+  if (!out) return {};
+  const uint32_t size = uint32_t(packed[4]) | uint32_t(packed[5]) << 8 | uint32_t(packed[6]) << 16 |
+                        uint32_t(packed[7]) << 24;
+  Bytes b(out, out + size);
+  std::free(out);
+  return b;
+}
+
+TEST(LzEncoder, RoundTripsAndKeepsTheStreamRules) {
+  const Bytes block4095 = Random(4095, 11), block4096 = Random(4096, 12);
+  const Bytes far = Random(3000, 13);
+  struct Case {
+    const char* what;
+    Bytes data;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"one byte", {0x42}},
+      {"two equal bytes", {0, 0}},
+      {"run", Bytes(10000, 'x')},
+      {"zero run after a prefix", Concat({B("abc"), Bytes(5000, 0)})},
+      {"random", Random(20000, 1)},
+      {"text", Text(30000)},
+      {"floats", Floats(6000)},
+      {"repeat at distance 4095", Concat({block4095, block4095})},
+      {"repeat at distance 4096", Concat({block4096, block4096})},
+      {"repeat beyond the window", Concat({far, Random(2000, 14), far})},
+      {"short near pairs", B("abXabYabZabWcdQcdR" + std::string(300, '-') + "ab..cd")},
+      {"begins with the magic", Concat({B("QXPD"), Random(100, 2)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes packed = LzPackMember(c.data.data(), c.data.size());
+    ASSERT_GE(packed.size(), 20u);
+    EXPECT_EQ(CheckStream(Bytes(packed.begin() + 20, packed.end())), int64_t(c.data.size()));
+    // The stream stands alone: the same result over a zeroed ring and over earlier members.
+    ArchiveDecoderReset();
+    EXPECT_EQ(Unpack(packed), c.data);
+    const Bytes noise = Random(5000, 99);
+    Unpack(LzPackMember(noise.data(), noise.size()));
+    EXPECT_EQ(Unpack(packed), c.data);
+  }
+}
+
+TEST(LzEncoder, FindsMatchesAcrossTheWholeWindow) {
+  // Random data does not pack; its repeat at distance 4095 or 4096 must come out as
+  // matches, so the second copy costs about 2 bytes per 17 instead of 9 bits a byte.
+  for (size_t n : {size_t(4095), size_t(4096)}) {
+    SCOPED_TRACE(n);
+    const Bytes block = Random(n, 3);
+    const Bytes data = Concat({block, block});
+    const size_t packed = LzPackMember(data.data(), data.size()).size();
+    EXPECT_LT(packed, n * 9 / 8 + n / 8 + 40);
+  }
+  const Bytes run(17 * 1000, 'r');
+  EXPECT_LE(LzPackMember(run.data(), run.size()).size(), 20 + 1 + 1000 * 2 + 1000 / 8 + 2);
+}
+
+TEST(LzEncoder, IsDeterministic) {
+  const Bytes data = Concat({Text(9000), Floats(3000), Random(3000, 5), Text(2000)});
+  EXPECT_EQ(LzPackMember(data.data(), data.size()), LzPackMember(data.data(), data.size()));
+}
+
+TEST(LzEncoder, StoresPlainWhenPackingDoesNotHelp) {
+  struct Case {
+    const char* what;
+    Bytes data;
+    bool packed;
+  };
+  const Case cases[] = {
+      {"random", Random(1000, 4), false},
+      {"three bytes", B("abc"), false},
+      {"empty", {}, false},
+      {"text", Text(1000), true},
+      // Stored plain, these would be read back as packed members.
+      {"random after the magic", Concat({B("QXPD"), Random(1000, 4)}), true},
+      {"the magic alone", B("QXPD"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes stored = LzStoreMember(c.data.data(), c.data.size());
+    EXPECT_EQ(LzIsPacked(stored.data(), stored.size()), c.packed);
+    if (c.packed) {
+      EXPECT_EQ(Unpack(stored), c.data);
+    } else {
+      EXPECT_EQ(stored, c.data);
+    }
+  }
+}
+
+// Runs a test in a fresh temporary directory.
+class PackArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
+    char tmpl[] = "/tmp/pack_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(oldDir_), 0);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  char oldDir_[PATH_MAX];
+  std::string dir_;
+};
+
+TEST_F(PackArchiveTest, WrittenArchiveReadsBackThroughLoadMember) {
+  const std::vector<ArchiveInput> members = {
+      {"sredina.xm", Concat({Text(5000), Random(500, 8), Text(5000)})},
+      {"Noise.RAW", Random(3000, 9)},
+      {"empty.bin", {}},
+      {"fifteen_chars.q", Floats(2000)},
+      {"magic.bin", B("QXPD")},
+  };
+  std::string error;
+  ASSERT_TRUE(ArchiveWrite("demo.qxd", members, &error)) << error;
+  for (const ArchiveInput& m : members) {
+    SCOPED_TRACE(m.name);
+    EXPECT_EQ(GetMemberSize(m.name.c_str()), m.data.size());
+    uint8_t* p = LoadMember(m.name.c_str());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Bytes(p, p + m.data.size()), m.data);
+    std::free(p);
+  }
+  EXPECT_EQ(GetMemberSize("noise.raw"), 3000u);
+
+  Bytes archive, again;
+  ASSERT_TRUE(ReadFileBytes("demo.qxd", &archive));
+  ASSERT_TRUE(ArchiveBuild(members, &again, &error));
+  EXPECT_EQ(archive, again) << "same members, same bytes";
+  std::vector<ArchiveListing> entries;
+  ASSERT_TRUE(ArchiveReadDirectory(archive, &entries, &error)) << error;
+  ASSERT_EQ(entries.size(), members.size());
+  EXPECT_EQ(entries[0].name, "sredina.xm");
+  EXPECT_LT(entries[0].storedSize, members[0].data.size());
+  EXPECT_EQ(entries[1].storedSize, 3000u);  // random data stays plain
+  EXPECT_EQ(entries[2].storedSize, 0u);
+}
+
+TEST_F(PackArchiveTest, RefusesNamesThatCannotBeLookedUp) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"sixteen characters", {"sixteen_chars.xm"}},
+      {"empty name", {""}},
+      {"duplicate", {"a.raw", "b.raw", "a.raw"}},
+      {"duplicate in another case", {"Logo.raw", "LOGO.RAW"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ArchiveInput> members;
+    for (const std::string& n : c.names) members.push_back({n, B("data")});
+    std::string error;
+    EXPECT_FALSE(ArchiveWrite("demo.qxd", members, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST_F(PackArchiveTest, CommandLinePacksListsAndExtracts) {
+  const std::string tool = std::string(KESTRALUNE_BUILD_DIR) + "/tools/pack/kestralune-pack";
+  ASSERT_EQ(system("mkdir -p in && printf hello > in/b.txt && head -c 3000 /dev/zero > in/a.raw"),
+            0);
+  ASSERT_EQ(system((tool + " pack out.qxd in > /dev/null").c_str()), 0);
+  EXPECT_EQ(GetMemberSize("a.raw"), 0u);  // out.qxd is not demo.qxd
+  ASSERT_EQ(rename("out.qxd", "demo.qxd"), 0);
+  EXPECT_EQ(GetMemberSize("a.raw"), 3000u);
+  EXPECT_EQ(GetMemberSize("b.txt"), 5u);
+  ASSERT_EQ(system((tool + " list demo.qxd > listing.txt").c_str()), 0);
+  Bytes listing;
+  ASSERT_TRUE(ReadFileBytes("listing.txt", &listing));
+  const std::string text(listing.begin(), listing.end());
+  EXPECT_LT(text.find("a.raw"), text.find("b.txt")) << "a directory packs in name order\n" << text;
+  EXPECT_NE(text.find("packed"), std::string::npos) << text;
+  ASSERT_EQ(system((tool + " extract demo.qxd out a.raw").c_str()), 0);
+  EXPECT_EQ(system("cmp -s in/a.raw out/a.raw && test ! -e out/b.txt"), 0);
+
+  ASSERT_EQ(system("printf x > in/a_name_too_long.raw"), 0);
+  EXPECT_NE(system((tool + " pack bad.qxd in 2> /dev/null").c_str()), 0);
+  EXPECT_NE(system((tool + " extract demo.qxd out nosuch 2> /dev/null").c_str()), 0);
+  EXPECT_NE(system((tool + " list missing.qxd 2> /dev/null").c_str()), 0);
+  EXPECT_NE(system((tool + " frobnicate 2> /dev/null").c_str()), 0);
+}
+
+}  // namespace

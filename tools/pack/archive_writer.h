@@ -1,0 +1,46 @@
+// Writing demo.qxd archives (and reading their directory back for the packer's list and
+// extract): header "QXDARCH\0", entry count, 24-byte entries, then the members in order.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One member to store: its name (1 to 15 bytes, no NUL) and its plain contents.
+struct ArchiveInput {
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+// One directory entry as read from an archive.
+struct ArchiveListing {
+  std::string name;
+  uint32_t storedSize = 0;
+  uint32_t offset = 0;
+};
+
+// Longest member name the directory holds (16 bytes with the terminating NUL).
+constexpr size_t kArchiveMaxName = 15;
+
+// Why `name` cannot be a member name, or empty when it can.
+std::string ArchiveNameProblem(const std::string& name);
+
+// The whole archive for `members`, in their order, each packed where that saves space.
+// Deterministic: the same members give the same bytes. False (with *error) on a bad or
+// duplicate name (names compare ASCII case-insensitively, as lookups do) or a member too big.
+bool ArchiveBuild(const std::vector<ArchiveInput>& members, std::vector<uint8_t>* archive,
+                  std::string* error);
+
+// ArchiveBuild written to `path`.
+bool ArchiveWrite(const std::string& path, const std::vector<ArchiveInput>& members,
+                  std::string* error);
+
+// The directory of the archive bytes; false (with *error) when the header or directory is
+// cut short or a member lies past the end.
+bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<ArchiveListing>* entries,
+                          std::string* error);
+
+// Whole contents of a file, false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes);
+
+// Writes a whole file, false on any failure.
+bool WriteFileBytes(const std::string& path, const uint8_t* data, size_t size);
