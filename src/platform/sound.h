@@ -25,7 +25,10 @@ int FSOUND_SetHWND(void* window);             // owner window; kept, otherwise u
 uint8_t FSOUND_Init(int mixRate, int maxChannels, unsigned flags);  // non-zero on success
 int FSOUND_GetError();                        // code of the last failure, 0..19
 void FSOUND_Close();                          // modules stay valid for a later init
-int FSOUND_GetNumDrivers();                   // also valid while closed
+// Driver list of the output type last set, also valid while closed. A back-end that runs but
+// lists no devices (dummy, some sound servers) offers one entry, "Default device"; a back-end
+// that cannot start offers none.
+int FSOUND_GetNumDrivers();
 const char* FSOUND_GetDriverName(int driver); // null when out of range
 
 // --- Modules -----------------------------------------------------------------------------
@@ -36,8 +39,10 @@ uint8_t FMUSIC_StopSong(MusicModule* module);
 uint8_t FMUSIC_FreeSong(MusicModule* module);
 uint8_t FMUSIC_SetMasterVolume(MusicModule* module, int volume);  // 0..256, 150 = start level
 uint8_t FMUSIC_SetPaused(MusicModule* module, uint8_t paused);
-int FMUSIC_GetOrder(MusicModule* module);  // order being heard now; -1 on a null handle
-int FMUSIC_GetRow(MusicModule* module);    // row being heard now; -1 on a null handle
+// Position being heard now (the device's latency is taken off the rendered position); a
+// module that is not playing reports where it stands. -1 on a null handle.
+int FMUSIC_GetOrder(MusicModule* module);
+int FMUSIC_GetRow(MusicModule* module);
 
 // --- Host services beyond the library's own ---------------------------------------------
 void SoundSetOutputMode(SoundOutputMode mode);  // takes effect at the next FSOUND_Init
@@ -46,3 +51,11 @@ SoundOutputMode SoundGetOutputMode();
 // (interleaved 16-bit) and advances their positions. Returns 0 unless initialised in host mode.
 int SoundRender(int16_t* out, int frames);
 int SoundGetMixRate();  // rate of the current initialisation, 0 while closed
+// Facts about a loaded module (tests and tools); 0 on a null handle. The duration is that of
+// one pass through the orders, in seconds.
+int SoundModuleOrderCount(MusicModule* module);
+int SoundModuleChannelCount(MusicModule* module);
+double SoundModuleDuration(MusicModule* module);
+// Tests: closes the output, frees every loaded module and restores the default settings
+// (buffer 500 ms, output 2, driver 0, mixer 0, device output).
+void SoundReset();

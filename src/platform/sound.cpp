@@ -1,0 +1,484 @@
+// The music library over libopenmpt and SDL audio: output set-up, the module list, the mixer
+// that sums every playing module, and the heard-position bookkeeping. Owns all of SDL's audio
+// subsystem (nothing else in the program opens audio).
+#include "platform/sound.h"
+
+#include <SDL.h>
+
+#include <libopenmpt/libopenmpt.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int kChunkFrames = 256;    // mixing granularity; one position mark per chunk
+constexpr int kMarkCount = 1024;     // position marks per module (covers 256 Ki frames)
+constexpr int kMaxDeviceFrames = 32768;
+constexpr const char* kDefaultDeviceName = "Default device";
+
+// Error codes of the library (their texts live with the launcher).
+enum : int {
+  ErrNone = 0, ErrInitialised = 1, ErrUninitialised = 2, ErrInit = 3, ErrFormat = 6,
+  ErrFileFormat = 10, ErrMemory = 12, ErrInvalidParam = 15,
+};
+
+struct PositionMark {
+  uint64_t frame;  // global frame count at the start of the chunk
+  int order;
+  int row;
+};
+
+}  // namespace
+
+struct MusicModule {
+  openmpt::module* player = nullptr;
+  bool playing = false;
+  bool paused = false;
+  int volume = 256;
+  float gain = 1.0f;
+  PositionMark marks[kMarkCount];
+  int markHead = 0;   // next slot to write
+  int markCount = 0;
+};
+
+namespace {
+
+struct SoundState {
+  // Settings made before FSOUND_Init.
+  int bufferMs = 500;
+  int outputType = 2;
+  int driver = 0;
+  int mixer = 0;
+  void* window = nullptr;
+  SoundOutputMode mode = SoundOutputDevice;
+  int error = ErrNone;
+
+  // Driver list of `listedOutput` (-1: not read yet).
+  int listedOutput = -1;
+  std::vector<std::string> driverNames;
+
+  // The running output.
+  bool initialised = false;
+  SoundOutputMode activeMode = SoundOutputDevice;
+  int mixRate = 0;
+  bool ownsAudioSubsystem = false;
+  SDL_AudioDeviceID device = 0;
+  int deviceFrames = 0;              // frames per device callback
+  uint64_t framesRendered = 0;       // frames mixed since FSOUND_Init
+  uint64_t callbackCounter = 0;      // performance counter at the last callback
+  uint64_t silentMs = 0;             // silent output: milliseconds elapsed since init
+  uint32_t silentLastClock = 0;
+
+  std::vector<MusicModule*> modules;  // every loaded module
+  std::vector<float> mixBuffer;       // kChunkFrames stereo frames, sum of the modules
+  std::vector<float> moduleBuffer;    // kChunkFrames stereo frames of one module
+  std::mutex mutex;                   // guards everything the audio callback touches
+};
+
+SoundState sound;
+// libopenmpt writes its load diagnostics here: a stream without a buffer swallows them.
+std::ostream quietLog(nullptr);
+
+bool ModuleKnown(const MusicModule* module) {
+  return module && std::find(sound.modules.begin(), sound.modules.end(), module) != sound.modules.end();
+}
+
+// SDL back-end for an output type; null means SDL's own choice (or SDL_AUDIODRIVER).
+const char* BackendForOutput(int outputType) {
+  const char* forced = SDL_getenv("SDL_AUDIODRIVER");
+  if (forced && *forced) return nullptr;
+  if (outputType == 1) return "alsa";
+  if (outputType == 3) return "dsp";
+  return nullptr;
+}
+
+// Starts SDL audio with the back-end of the output type unless it already runs with it.
+bool AudioSubsystemStart(int outputType) {
+  const char* wanted = BackendForOutput(outputType);
+  const char* current = SDL_GetCurrentAudioDriver();
+  if (current && (!wanted || SDL_strcasecmp(current, wanted) == 0)) return true;
+  if (SDL_AudioInit(wanted) != 0) return false;
+  sound.ownsAudioSubsystem = true;
+  return true;
+}
+
+void AudioSubsystemStop() {
+  if (sound.ownsAudioSubsystem) SDL_AudioQuit();
+  sound.ownsAudioSubsystem = false;
+}
+
+// Reads the device list of the output type. NOTE: starts SDL audio for a moment while closed.
+void DriverListRefresh() {
+  sound.driverNames.clear();
+  sound.listedOutput = sound.outputType;
+  bool running = sound.initialised && sound.activeMode == SoundOutputDevice;
+  if (!running && !AudioSubsystemStart(sound.outputType)) return;
+  int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i) {
+    const char* name = SDL_GetAudioDeviceName(i, 0);
+    sound.driverNames.push_back(name ? name : kDefaultDeviceName);
+  }
+  if (sound.driverNames.empty()) sound.driverNames.push_back(kDefaultDeviceName);
+  if (!running) AudioSubsystemStop();
+}
+
+void ModuleApplyMixer(MusicModule* module) {
+  int filter = 0, ramping = -1;  // libopenmpt's defaults
+  switch (sound.mixer) {
+    case 1: case 2: case 3: filter = 1; ramping = 0; break;
+    case 5: case 6: case 7: filter = 2; ramping = 0; break;
+    case 8: filter = 2; ramping = -1; break;
+    default: break;
+  }
+  module->player->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, filter);
+  module->player->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, ramping);
+}
+
+void ModuleMark(MusicModule* module, uint64_t frame) {
+  module->marks[module->markHead] = {frame, module->player->get_current_order(),
+                                     module->player->get_current_row()};
+  module->markHead = (module->markHead + 1) % kMarkCount;
+  if (module->markCount < kMarkCount) ++module->markCount;
+}
+
+// Mixes `frames` (at most kChunkFrames) of every playing module into mixBuffer.
+void MixChunk(int frames) {
+  float* mix = sound.mixBuffer.data();
+  std::fill(mix, mix + frames * 2, 0.0f);
+  for (MusicModule* module : sound.modules) {
+    if (!module->playing || module->paused) continue;
+    ModuleMark(module, sound.framesRendered);
+    float* buf = sound.moduleBuffer.data();
+    size_t got = 0;
+    try {
+      got = module->player->read_interleaved_stereo(sound.mixRate, frames, buf);
+    } catch (...) {
+      got = 0;
+    }
+    for (size_t i = 0; i < got * 2; ++i) mix[i] += buf[i] * module->gain;
+  }
+  sound.framesRendered += frames;
+}
+
+void MixToInt16(int16_t* out, int frames) {
+  while (frames > 0) {
+    int n = std::min(frames, kChunkFrames);
+    MixChunk(n);
+    const float* mix = sound.mixBuffer.data();
+    for (int i = 0; i < n * 2; ++i) {
+      float v = std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f;
+      out[i] = static_cast<int16_t>(std::lrint(v));
+    }
+    out += n * 2;
+    frames -= n;
+  }
+}
+
+// Silent output: renders and discards the audio due by the millisecond clock.
+void SilentCatchUp() {
+  if (!sound.initialised || sound.activeMode != SoundOutputSilent) return;
+  uint32_t now = timeGetTime();
+  sound.silentMs += static_cast<uint32_t>(now - sound.silentLastClock);
+  sound.silentLastClock = now;
+  uint64_t due = sound.silentMs * static_cast<uint64_t>(sound.mixRate) / 1000;
+  while (sound.framesRendered < due) {
+    int n = static_cast<int>(std::min<uint64_t>(due - sound.framesRendered, kChunkFrames));
+    MixChunk(n);
+  }
+}
+
+void AudioCallback(void*, Uint8* stream, int bytes) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  sound.callbackCounter = SDL_GetPerformanceCounter();
+  MixToInt16(reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
+
+// The global frame being heard now.
+uint64_t HeardFrame() {
+  if (sound.activeMode != SoundOutputDevice || sound.device == 0) return sound.framesRendered;
+  // The callback's buffer is heard after the one before it; interpolate since the callback.
+  uint64_t latest = sound.framesRendered;
+  uint64_t latency = static_cast<uint64_t>(sound.deviceFrames);
+  if (latest < latency) return 0;
+  uint64_t elapsed = SDL_GetPerformanceCounter() - sound.callbackCounter;
+  uint64_t since = elapsed * static_cast<uint64_t>(sound.mixRate) / SDL_GetPerformanceFrequency();
+  return latest - latency + std::min(since, latency);
+}
+
+// Order (which = 0) or row (which = 1) being heard of a known module.
+int ModuleHeardPosition(MusicModule* module, int which) {
+  SilentCatchUp();
+  if (!module->playing || module->markCount == 0 || !sound.initialised) {
+    return which == 0 ? module->player->get_current_order() : module->player->get_current_row();
+  }
+  uint64_t heard = HeardFrame();
+  // Newest mark at or before the heard frame; the oldest one if the module started later.
+  const PositionMark* best = nullptr;
+  for (int i = 0; i < module->markCount; ++i) {
+    const PositionMark& m = module->marks[(module->markHead - 1 - i + kMarkCount) % kMarkCount];
+    best = &m;
+    if (m.frame <= heard) break;
+  }
+  if (heard >= sound.framesRendered) {
+    return which == 0 ? module->player->get_current_order() : module->player->get_current_row();
+  }
+  return which == 0 ? best->order : best->row;
+}
+
+int BufferFramesFor(int rate) {
+  long wanted = static_cast<long>(sound.bufferMs) * rate / 1000;
+  int frames = 256;
+  while (frames * 2 <= wanted && frames * 2 <= kMaxDeviceFrames) frames *= 2;
+  return frames;
+}
+
+bool DeviceOpen(int rate) {
+  if (!AudioSubsystemStart(sound.outputType)) return false;
+  if (sound.listedOutput != sound.outputType) DriverListRefresh();
+  const char* name = nullptr;
+  int count = SDL_GetNumAudioDevices(0);
+  if (sound.driver >= 0 && sound.driver < count) name = SDL_GetAudioDeviceName(sound.driver, 0);
+  SDL_AudioSpec want{}, have{};
+  want.freq = rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(BufferFramesFor(rate));
+  want.callback = AudioCallback;
+  sound.device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  if (sound.device == 0) {
+    AudioSubsystemStop();
+    return false;
+  }
+  sound.deviceFrames = have.samples;
+  return true;
+}
+
+}  // namespace
+
+int FSOUND_SetBufferSize(int ms) {
+  if (sound.initialised) { sound.error = ErrInitialised; return 0; }
+  if (ms <= 0) { sound.error = ErrInvalidParam; return 0; }
+  sound.bufferMs = ms;
+  return 1;
+}
+
+int FSOUND_SetOutput(int outputType) {
+  if (sound.initialised) { sound.error = ErrInitialised; return 0; }
+  sound.outputType = outputType;
+  return 1;
+}
+
+int FSOUND_SetDriver(int driver) {
+  if (sound.initialised) { sound.error = ErrInitialised; return 0; }
+  sound.driver = driver;
+  return 1;
+}
+
+// NOTE: allowed while initialised (the launcher changes the mixer at once); applies to every
+// loaded module.
+int FSOUND_SetMixer(int mixer) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  sound.mixer = mixer;
+  for (MusicModule* module : sound.modules) ModuleApplyMixer(module);
+  return 1;
+}
+
+int FSOUND_SetHWND(void* window) {
+  sound.window = window;
+  return 1;
+}
+
+uint8_t FSOUND_Init(int mixRate, int, unsigned) {
+  if (sound.initialised) { sound.error = ErrInitialised; return 0; }
+  if (mixRate <= 0) { sound.error = ErrInvalidParam; return 0; }
+  sound.error = ErrNone;
+  sound.mixBuffer.assign(kChunkFrames * 2, 0.0f);
+  sound.moduleBuffer.assign(kChunkFrames * 2, 0.0f);
+  sound.activeMode = sound.mode;
+  sound.mixRate = mixRate;
+  sound.framesRendered = 0;
+  sound.silentMs = 0;
+  sound.silentLastClock = timeGetTime();
+  for (MusicModule* module : sound.modules) {
+    module->markCount = 0;
+    ModuleApplyMixer(module);
+  }
+  if (sound.activeMode == SoundOutputDevice) {
+    if (!DeviceOpen(mixRate)) {
+      sound.error = ErrInit;
+      sound.mixRate = 0;
+      return 0;
+    }
+    sound.callbackCounter = SDL_GetPerformanceCounter();
+  }
+  sound.initialised = true;
+  if (sound.device) SDL_PauseAudioDevice(sound.device, 0);
+  return 1;
+}
+
+int FSOUND_GetError() { return sound.error; }
+
+void FSOUND_Close() {
+  if (!sound.initialised) return;
+  if (sound.device) SDL_CloseAudioDevice(sound.device);  // waits for the callback to finish
+  sound.device = 0;
+  AudioSubsystemStop();
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  sound.initialised = false;
+  sound.mixRate = 0;
+  for (MusicModule* module : sound.modules) {
+    module->playing = false;
+    module->paused = false;
+    module->markCount = 0;
+  }
+}
+
+int FSOUND_GetNumDrivers() {
+  if (sound.listedOutput != sound.outputType) DriverListRefresh();
+  return static_cast<int>(sound.driverNames.size());
+}
+
+const char* FSOUND_GetDriverName(int driver) {
+  if (sound.listedOutput != sound.outputType) DriverListRefresh();
+  if (driver < 0 || driver >= static_cast<int>(sound.driverNames.size())) return nullptr;
+  return sound.driverNames[driver].c_str();
+}
+
+MusicModule* FMUSIC_LoadSongMemory(const void* data, int length) {
+  if (!data || length <= 0) { sound.error = ErrInvalidParam; return nullptr; }
+  openmpt::module* player = nullptr;
+  try {
+    player = new openmpt::module(data, static_cast<size_t>(length), quietLog);
+    player->set_repeat_count(-1);
+  } catch (const std::bad_alloc&) {
+    delete player;
+    sound.error = ErrMemory;
+    return nullptr;
+  } catch (...) {
+    delete player;
+    sound.error = ErrFileFormat;
+    return nullptr;
+  }
+  MusicModule* module = new MusicModule;
+  module->player = player;
+  module->gain = 1.0f;
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  ModuleApplyMixer(module);
+  sound.modules.push_back(module);
+  return module;
+}
+
+uint8_t FMUSIC_PlaySong(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!ModuleKnown(module)) return 0;
+  if (!sound.initialised) { sound.error = ErrUninitialised; return 0; }
+  SilentCatchUp();
+  module->player->set_position_order_row(0, 0);
+  module->playing = true;
+  module->paused = false;
+  module->markCount = 0;
+  return 1;
+}
+
+uint8_t FMUSIC_StopSong(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!ModuleKnown(module)) return 0;
+  SilentCatchUp();
+  module->playing = false;
+  module->paused = false;
+  return 1;
+}
+
+uint8_t FMUSIC_FreeSong(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!ModuleKnown(module)) return 0;
+  SilentCatchUp();
+  sound.modules.erase(std::find(sound.modules.begin(), sound.modules.end(), module));
+  delete module->player;
+  delete module;
+  return 1;
+}
+
+uint8_t FMUSIC_SetMasterVolume(MusicModule* module, int volume) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!ModuleKnown(module)) return 0;
+  SilentCatchUp();
+  module->volume = std::clamp(volume, 0, 256);
+  module->gain = module->volume / 256.0f;
+  return 1;
+}
+
+uint8_t FMUSIC_SetPaused(MusicModule* module, uint8_t paused) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!ModuleKnown(module)) return 0;
+  SilentCatchUp();
+  module->paused = paused != 0;
+  return 1;
+}
+
+int FMUSIC_GetOrder(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!ModuleKnown(module)) return -1;
+  return ModuleHeardPosition(module, 0);
+}
+
+int FMUSIC_GetRow(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!ModuleKnown(module)) return -1;
+  return ModuleHeardPosition(module, 1);
+}
+
+void SoundSetOutputMode(SoundOutputMode mode) { sound.mode = mode; }
+
+SoundOutputMode SoundGetOutputMode() { return sound.mode; }
+
+int SoundRender(int16_t* out, int frames) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  if (!sound.initialised || sound.activeMode != SoundOutputHost || !out || frames < 0) return 0;
+  MixToInt16(out, frames);
+  return frames;
+}
+
+int SoundGetMixRate() { return sound.mixRate; }
+
+int SoundModuleOrderCount(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  return ModuleKnown(module) ? module->player->get_num_orders() : 0;
+}
+
+int SoundModuleChannelCount(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  return ModuleKnown(module) ? module->player->get_num_channels() : 0;
+}
+
+double SoundModuleDuration(MusicModule* module) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  return ModuleKnown(module) ? module->player->get_duration_seconds() : 0.0;
+}
+
+void SoundReset() {
+  FSOUND_Close();
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  for (MusicModule* module : sound.modules) {
+    delete module->player;
+    delete module;
+  }
+  sound.modules.clear();
+  sound.bufferMs = 500;
+  sound.outputType = 2;
+  sound.driver = 0;
+  sound.mixer = 0;
+  sound.window = nullptr;
+  sound.mode = SoundOutputDevice;
+  sound.error = ErrNone;
+  sound.listedOutput = -1;
+  sound.driverNames.clear();
+}

@@ -1,0 +1,298 @@
+// The music library over libopenmpt: positions against rendered samples, pause, volume,
+// mixing of several modules, null handles, errors, close and re-init, and the three outputs.
+// Modules are small XM files made here with the forge's writer.
+#include "platform/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "xm_writer.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSpeed = 6;
+constexpr int kBpm = 125;
+constexpr int kFramesPerRow = kRate * 5 / 2 / kBpm * kSpeed;  // 5292
+
+// A module of `orders` 64-row patterns on 4 channels: a looped wave (sine, or a harmonic-rich
+// one) held from row 0 of every pattern.
+std::vector<uint8_t> MakeModule(int orders, int note = 49, bool bright = false) {
+  XmModule m;
+  m.name = "test";
+  m.channels = 4;
+  m.speed = kSpeed;
+  m.bpm = kBpm;
+  XmInstrument inst;
+  inst.name = "wave";
+  for (int i = 0; i < 256; ++i) {
+    double x = 2 * 3.14159265358979 * i / 256;
+    double v = bright ? (std::sin(x) + 0.5 * std::sin(7 * x) + 0.3 * std::sin(13 * x)) / 1.8 : std::sin(x);
+    inst.sample.pcm.push_back(static_cast<int16_t>(std::lround(v * 20000)));
+  }
+  inst.sample.loopType = XmLoopForward;
+  inst.sample.loopLength = 256;
+  m.instruments.push_back(inst);
+  for (int o = 0; o < orders; ++o) {
+    XmPattern p;
+    p.cells.assign(64 * m.channels, XmCell{});
+    p.cells[0].note = static_cast<uint8_t>(note);
+    p.cells[0].instrument = 1;
+    m.patterns.push_back(p);
+    m.orders.push_back(static_cast<uint8_t>(o));
+  }
+  return XmWrite(m);
+}
+
+MusicModule* Load(const std::vector<uint8_t>& bytes) {
+  return FMUSIC_LoadSongMemory(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::vector<int16_t> Render(int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+  // Uneven pieces: the position must not depend on how the caller slices the audio.
+  int done = 0, piece = 700;
+  while (done < frames) {
+    int n = std::min(piece, frames - done);
+    EXPECT_EQ(SoundRender(out.data() + done * 2, n), n);
+    done += n;
+    piece = piece == 700 ? 1999 : 700;
+  }
+  return out;
+}
+
+double Rms(const std::vector<int16_t>& v) {
+  double sum = 0;
+  for (int16_t s : v) sum += static_cast<double>(s) * s;
+  return std::sqrt(sum / v.size());
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SoundReset();
+    SoundSetOutputMode(SoundOutputHost);
+    ASSERT_TRUE(FSOUND_Init(kRate, 64, 0));
+  }
+  void TearDown() override {
+    SoundReset();
+    ClockSetVirtual(false);
+  }
+};
+
+TEST_F(SoundTest, PositionAdvancesWithRenderedSamples) {
+  MusicModule* m = Load(MakeModule(3));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(FMUSIC_GetOrder(m), 0);
+  EXPECT_EQ(FMUSIC_GetRow(m), 0);
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  struct Case { int rowsPlayed; int order; int row; };
+  const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {5, 0, 5}, {63, 0, 63}, {64, 1, 0}, {70, 1, 6},
+                        {191, 2, 63}, {192, 0, 0}, {200, 0, 8}};  // loops at the end
+  int rendered = 0;
+  for (const Case& c : cases) {
+    int target = c.rowsPlayed * kFramesPerRow + kFramesPerRow / 2;  // mid-row
+    Render(target - rendered);
+    rendered = target;
+    EXPECT_EQ(FMUSIC_GetOrder(m), c.order) << "after " << c.rowsPlayed << " rows";
+    EXPECT_EQ(FMUSIC_GetRow(m), c.row) << "after " << c.rowsPlayed << " rows";
+  }
+  // Playing again starts from order 0, row 0.
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  EXPECT_EQ(FMUSIC_GetOrder(m), 0);
+  EXPECT_EQ(FMUSIC_GetRow(m), 0);
+}
+
+TEST_F(SoundTest, PauseHoldsPositionAndSilence) {
+  MusicModule* m = Load(MakeModule(2));
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  Render(10 * kFramesPerRow + 100);
+  ASSERT_EQ(FMUSIC_GetRow(m), 10);
+  ASSERT_TRUE(FMUSIC_SetPaused(m, 1));
+  std::vector<int16_t> held = Render(20 * kFramesPerRow);
+  EXPECT_EQ(FMUSIC_GetRow(m), 10);
+  EXPECT_EQ(Rms(held), 0.0);
+  ASSERT_TRUE(FMUSIC_SetPaused(m, 0));
+  EXPECT_GT(Rms(Render(3 * kFramesPerRow)), 1000.0);
+  EXPECT_EQ(FMUSIC_GetRow(m), 13);
+}
+
+TEST_F(SoundTest, MasterVolumeScalesOutputLinearly) {
+  MusicModule* m = Load(MakeModule(1));
+  auto rmsAt = [&](int volume) {
+    FMUSIC_SetMasterVolume(m, volume);
+    FMUSIC_PlaySong(m);
+    return Rms(Render(2 * kFramesPerRow));
+  };
+  double full = rmsAt(150), half = rmsAt(75);
+  ASSERT_GT(half, 100.0);
+  EXPECT_NEAR(full / half, 2.0, 0.01);
+  EXPECT_NEAR(rmsAt(256) / full, 256.0 / 150.0, 0.01);
+  EXPECT_EQ(rmsAt(0), 0.0);
+  EXPECT_NEAR(rmsAt(1000), rmsAt(256), 1e-9);  // clamped to 256
+}
+
+TEST_F(SoundTest, PlayingModulesAreMixed) {
+  MusicModule* a = Load(MakeModule(1, 49));
+  MusicModule* b = Load(MakeModule(1, 56));
+  FMUSIC_SetMasterVolume(a, 128);
+  FMUSIC_SetMasterVolume(b, 128);
+  const int frames = 3 * kFramesPerRow + kFramesPerRow / 2;
+  FMUSIC_PlaySong(a);
+  std::vector<int16_t> onlyA = Render(frames);
+  FMUSIC_StopSong(a);
+  FMUSIC_PlaySong(b);
+  std::vector<int16_t> onlyB = Render(frames);
+  FMUSIC_PlaySong(a);
+  FMUSIC_PlaySong(b);
+  std::vector<int16_t> both = Render(frames);
+  ASSERT_GT(Rms(onlyA), 1000.0);
+  ASSERT_GT(Rms(onlyB), 1000.0);
+  for (size_t i = 0; i < both.size(); ++i) {
+    ASSERT_NEAR(both[i], onlyA[i] + onlyB[i], 2) << "at sample " << i;
+  }
+  // The stopped module no longer sounds and keeps its place.
+  FMUSIC_StopSong(b);
+  EXPECT_EQ(FMUSIC_GetRow(b), 3);
+  Render(kFramesPerRow);
+  EXPECT_EQ(FMUSIC_GetRow(b), 3);
+  EXPECT_EQ(FMUSIC_GetRow(a), 4);
+}
+
+TEST_F(SoundTest, MixerTypeSelectsInterpolation) {
+  // A bright wave played off its natural rate: nearest-neighbour and linear differ.
+  MusicModule* m = Load(MakeModule(1, 50, true));
+  auto renderWith = [&](int mixer) {
+    FSOUND_SetMixer(mixer);
+    FMUSIC_PlaySong(m);
+    return Render(kFramesPerRow);
+  };
+  std::vector<int16_t> none1 = renderWith(1), none3 = renderWith(3);
+  std::vector<int16_t> linear5 = renderWith(5), linear7 = renderWith(7);
+  std::vector<int16_t> ramping = renderWith(8), autodetect = renderWith(4);
+  EXPECT_EQ(none1, none3);
+  EXPECT_EQ(linear5, linear7);
+  EXPECT_NE(none1, linear5);
+  EXPECT_NE(linear5, autodetect);
+  EXPECT_GT(Rms(ramping), 1000.0);
+}
+
+TEST_F(SoundTest, NullHandleFailsWithoutEffect) {
+  MusicModule* m = Load(MakeModule(1));
+  FMUSIC_PlaySong(m);
+  int before = FSOUND_GetError();
+  EXPECT_EQ(FMUSIC_PlaySong(nullptr), 0);
+  EXPECT_EQ(FMUSIC_StopSong(nullptr), 0);
+  EXPECT_EQ(FMUSIC_SetMasterVolume(nullptr, 10), 0);
+  EXPECT_EQ(FMUSIC_SetPaused(nullptr, 1), 0);
+  EXPECT_EQ(FMUSIC_FreeSong(nullptr), 0);
+  EXPECT_EQ(FMUSIC_GetOrder(nullptr), -1);
+  EXPECT_EQ(FMUSIC_GetRow(nullptr), -1);
+  EXPECT_EQ(SoundModuleOrderCount(nullptr), 0);
+  EXPECT_EQ(FSOUND_GetError(), before);
+  EXPECT_GT(Rms(Render(kFramesPerRow)), 1000.0);  // the real module plays on
+}
+
+TEST_F(SoundTest, LoadRejectsBadInput) {
+  std::vector<uint8_t> garbage(4096);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+  std::vector<uint8_t> good = MakeModule(1);
+  struct Case { const void* data; int length; int error; };
+  const Case cases[] = {
+      {nullptr, 100, 15}, {good.data(), 0, 15}, {good.data(), -5, 15},
+      {garbage.data(), static_cast<int>(garbage.size()), 10},
+      {good.data(), 40, 10},  // a cut-off header
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FMUSIC_LoadSongMemory(c.data, c.length), nullptr);
+    EXPECT_EQ(FSOUND_GetError(), c.error);
+  }
+  // The module is copied: the caller's buffer may go right after loading.
+  std::vector<uint8_t>* bytes = new std::vector<uint8_t>(MakeModule(2));
+  MusicModule* m = Load(*bytes);
+  delete bytes;
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(SoundModuleOrderCount(m), 2);
+  EXPECT_EQ(SoundModuleChannelCount(m), 4);
+}
+
+TEST_F(SoundTest, InitAndCloseRules) {
+  EXPECT_EQ(FSOUND_Init(kRate, 64, 0), 0);
+  EXPECT_EQ(FSOUND_GetError(), 1);
+  EXPECT_EQ(FSOUND_SetOutput(1), 0);
+  EXPECT_EQ(FSOUND_GetError(), 1);
+  EXPECT_EQ(SoundGetMixRate(), kRate);
+
+  MusicModule* m = Load(MakeModule(2));
+  FMUSIC_PlaySong(m);
+  Render(5 * kFramesPerRow);
+  FSOUND_Close();
+  EXPECT_EQ(SoundGetMixRate(), 0);
+  EXPECT_EQ(FMUSIC_PlaySong(m), 0);
+  EXPECT_EQ(FSOUND_GetError(), 2);
+  int16_t frame[2];
+  EXPECT_EQ(SoundRender(frame, 1), 0);
+
+  EXPECT_EQ(FSOUND_Init(0, 64, 0), 0);
+  EXPECT_EQ(FSOUND_GetError(), 15);
+
+  // The module survives the close and plays after a new initialisation, here at 22050 Hz.
+  ASSERT_TRUE(FSOUND_Init(22050, 64, 0));
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  EXPECT_GT(Rms(Render(kFramesPerRow * 3 / 4)), 1000.0);  // 1.5 rows at this rate
+  EXPECT_EQ(FMUSIC_GetRow(m), 1);
+  EXPECT_TRUE(FMUSIC_FreeSong(m));
+}
+
+TEST(SoundSilentTest, PositionFollowsTheClock) {
+  SoundReset();
+  ClockSetVirtual(true, 5000);
+  SoundSetOutputMode(SoundOutputSilent);
+  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0));
+  MusicModule* m = Load(MakeModule(2));
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  const int msPerRow = 120;  // 5292 frames at 44.1 kHz
+  ClockAdvance(10 * msPerRow + msPerRow / 2);
+  EXPECT_EQ(FMUSIC_GetOrder(m), 0);
+  EXPECT_EQ(FMUSIC_GetRow(m), 10);
+  FMUSIC_SetPaused(m, 1);
+  ClockAdvance(50 * msPerRow);
+  EXPECT_EQ(FMUSIC_GetRow(m), 10);
+  FMUSIC_SetPaused(m, 0);
+  ClockAdvance(60 * msPerRow);
+  EXPECT_EQ(FMUSIC_GetOrder(m), 1);
+  EXPECT_EQ(FMUSIC_GetRow(m), 6);
+  int16_t frame[2];
+  EXPECT_EQ(SoundRender(frame, 1), 0);  // only the host output renders on request
+  SoundReset();
+  ClockSetVirtual(false);
+}
+
+TEST(SoundDeviceTest, DummyDeviceOpensAndListsADriver) {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
+  SoundReset();
+  ASSERT_GE(FSOUND_GetNumDrivers(), 1);
+  ASSERT_NE(FSOUND_GetDriverName(0), nullptr);
+  EXPECT_EQ(FSOUND_GetDriverName(FSOUND_GetNumDrivers()), nullptr);
+  EXPECT_EQ(FSOUND_GetDriverName(-1), nullptr);
+  FSOUND_SetBufferSize(50);
+  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0)) << "error " << FSOUND_GetError();
+  MusicModule* m = Load(MakeModule(2));
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  // The device plays ahead of what is heard: right after the start the heard row is 0.
+  EXPECT_EQ(FMUSIC_GetOrder(m), 0);
+  EXPECT_GE(FMUSIC_GetRow(m), 0);
+  EXPECT_LE(FMUSIC_GetRow(m), 1);
+  FSOUND_Close();
+  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0));
+  EXPECT_TRUE(FMUSIC_PlaySong(m));
+  SoundReset();
+}
+
+}  // namespace
