@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -274,8 +273,7 @@ TEST(SoundSilentTest, PositionFollowsTheClock) {
 }
 
 TEST(SoundDeviceTest, DummyDeviceOpensAndListsADriver) {
-  const char* driver = std::getenv("SDL_AUDIODRIVER");
-  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
   SoundReset();
   ASSERT_GE(FSOUND_GetNumDrivers(), 1);
   ASSERT_NE(FSOUND_GetDriverName(0), nullptr);
