@@ -100,13 +100,16 @@ const char* BackendForOutput(int outputType) {
   return nullptr;
 }
 
-// Starts SDL audio with the back-end of the output type unless it already runs with it.
-bool AudioSubsystemStart(int outputType) {
+// Starts SDL audio with the back-end of the output type unless it already runs with it;
+// `started` (optional) tells whether this call started it.
+bool AudioSubsystemStart(int outputType, bool* started) {
+  if (started) *started = false;
   const char* wanted = BackendForOutput(outputType);
   const char* current = SDL_GetCurrentAudioDriver();
   if (current && (!wanted || SDL_strcasecmp(current, wanted) == 0)) return true;
   if (SDL_AudioInit(wanted) != 0) return false;
   sound.ownsAudioSubsystem = true;
+  if (started) *started = true;
   return true;
 }
 
@@ -119,15 +122,15 @@ void AudioSubsystemStop() {
 void DriverListRefresh() {
   sound.driverNames.clear();
   sound.listedOutput = sound.outputType;
-  bool running = sound.initialised && sound.activeMode == SoundOutputDevice;
-  if (!running && !AudioSubsystemStart(sound.outputType)) return;
+  bool started = false;
+  if (!AudioSubsystemStart(sound.outputType, &started)) return;
   int count = SDL_GetNumAudioDevices(0);
   for (int i = 0; i < count; ++i) {
     const char* name = SDL_GetAudioDeviceName(i, 0);
     sound.driverNames.push_back(name ? name : kDefaultDeviceName);
   }
   if (sound.driverNames.empty()) sound.driverNames.push_back(kDefaultDeviceName);
-  if (!running) AudioSubsystemStop();
+  if (started) AudioSubsystemStop();  // NOTE: only what this call started; FSOUND_Init lists too
 }
 
 void ModuleApplyMixer(MusicModule* module) {
@@ -241,7 +244,7 @@ int BufferFramesFor(int rate) {
 }
 
 bool DeviceOpen(int rate) {
-  if (!AudioSubsystemStart(sound.outputType)) return false;
+  if (!AudioSubsystemStart(sound.outputType, nullptr)) return false;
   if (sound.listedOutput != sound.outputType) DriverListRefresh();
   const char* name = nullptr;
   int count = SDL_GetNumAudioDevices(0);

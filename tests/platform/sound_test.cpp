@@ -272,24 +272,34 @@ TEST(SoundSilentTest, PositionFollowsTheClock) {
   ClockSetVirtual(false);
 }
 
-TEST(SoundDeviceTest, DummyDeviceOpensAndListsADriver) {
+TEST(SoundDeviceTest, DummyDeviceOpensListsAndReopens) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
   SoundReset();
+  // The launcher's order: initialise first, read the driver list afterwards.
+  FSOUND_SetBufferSize(50);
+  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0)) << "error " << FSOUND_GetError();
   ASSERT_GE(FSOUND_GetNumDrivers(), 1);
   ASSERT_NE(FSOUND_GetDriverName(0), nullptr);
   EXPECT_EQ(FSOUND_GetDriverName(FSOUND_GetNumDrivers()), nullptr);
   EXPECT_EQ(FSOUND_GetDriverName(-1), nullptr);
-  FSOUND_SetBufferSize(50);
-  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0)) << "error " << FSOUND_GetError();
   MusicModule* m = Load(MakeModule(2));
   ASSERT_TRUE(FMUSIC_PlaySong(m));
-  // The device plays ahead of what is heard: right after the start the heard row is 0.
+  // The device plays ahead of what is heard: right after the start the heard row is 0 or 1.
   EXPECT_EQ(FMUSIC_GetOrder(m), 0);
   EXPECT_GE(FMUSIC_GetRow(m), 0);
   EXPECT_LE(FMUSIC_GetRow(m), 1);
+  // Closed, the list stays readable; a new initialisation plays the same module.
   FSOUND_Close();
-  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0));
+  EXPECT_GE(FSOUND_GetNumDrivers(), 1);
+  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0)) << "error " << FSOUND_GetError();
   EXPECT_TRUE(FMUSIC_PlaySong(m));
+  SoundReset();
+  // A back-end that does not exist cannot be opened: error 3.
+  setenv("SDL_AUDIODRIVER", "no-such-backend", 1);
+  EXPECT_EQ(FSOUND_Init(kRate, 64, 0), 0);
+  EXPECT_EQ(FSOUND_GetError(), 3);
+  EXPECT_EQ(FSOUND_GetNumDrivers(), 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   SoundReset();
 }
 
