@@ -1,5 +1,5 @@
 // The program's built-in pictures: the launcher's bitmap (292 x 120, RGB) and its icon
-// (32 x 32, RGBA), drawn in code once and kept for the process.
+// (32 x 32, RGBA), made by the asset forge at build time and kept for the process.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 // kestralune-forge <outdir>: creates outdir and writes every member of demo.qxd into it.
+// kestralune-forge --launcher-art <file.cpp>: writes the launcher's picture and icon as C++.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "forge_members.h"
+#include "picture_launcher.h"
 
 namespace {
 
@@ -28,12 +30,26 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
+// Writes the C++ source of the launcher's art to `path`.
+int WriteLauncherArt(const std::string& path) {
+  LauncherArt art = MakeLauncherArt();
+  std::string text = LauncherArtSource(art);
+  if (art.picture.empty() || art.icon.empty() || !WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()))) {
+    std::fprintf(stderr, "kestralune-forge: cannot make %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--launcher-art") == 0) return WriteLauncherArt(argv[2]);
   if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
     std::fprintf(stderr, "usage: kestralune-forge <outdir>\n"
-                         "  writes every member of demo.qxd into outdir (created if missing)\n");
+                         "  writes every member of demo.qxd into outdir (created if missing)\n"
+                         "       kestralune-forge --launcher-art <file.cpp>\n"
+                         "  writes the launcher's picture and icon as C++ arrays\n");
     return argc == 2 ? 0 : 2;
   }
   std::string dir = argv[1];
