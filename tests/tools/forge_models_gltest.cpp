@@ -1,11 +1,12 @@
 // The forged models on their stages: every model file and picture of the forge is written to a
 // temporary directory, the show's assets are loaded from it, and each stage is drawn from where
 // its scene puts the camera. Each frame must show real content (not one flat colour). With
-// KESTRALUNE_MODEL_STILLS=<dir> the frames are drawn at 640 x 480 and written there as PNGs.
+// KESTRALUNE_MODEL_STILLS=<dir> the frames are drawn at 800 x 600 and written there as PNGs.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,8 +29,8 @@
 namespace {
 
 const char* StillsDir() { return std::getenv("KESTRALUNE_MODEL_STILLS"); }
-int Width() { return StillsDir() ? 640 : 200; }
-int Height() { return StillsDir() ? 480 : 150; }
+int Width() { return StillsDir() ? 800 : 200; }
+int Height() { return StillsDir() ? 600 : 150; }
 
 // What the GL window sets up before the show, light 1 included.
 void InitialGlState() {
@@ -160,15 +161,21 @@ class ForgeModelsGlTest : public ::testing::Test {
     EXPECT_LT(luma.flatShare, 0.9) << name;
   }
 
-  // Times the drawing of one frame by `draw` (wall clock, to the end of GL work).
+  // Draws one frame with `draw`; with stills asked for, draws it four more times and reports
+  // the median wall-clock time to the end of GL work.
   template <typename Draw>
   void Still(const std::string& name, Draw draw, bool small = false) {
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
     draw();
-    glFinish();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Check(name, ms, small);
+    std::vector<double> times;
+    for (int i = 0; StillsDir() && i < 5; ++i) {
+      glFinish();
+      const auto start = std::chrono::steady_clock::now();
+      draw();
+      glFinish();
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    Check(name, times.empty() ? 0 : times[times.size() / 2], small);
   }
 
   q3d::TempDir dir_;

@@ -83,7 +83,7 @@ Mesh BuildLegs() {
                                         {side * 0.058, -0.048, rootZ[k] + ankleZ[k]},
                                         {side * 0.062, -0.064, rootZ[k] + footZ[k]}};
       auto radius = [](double t) { return (0.0036 - 0.0016 * t) * RoundedEnds(t, 0.06); };
-      AddClosedShape(mesh, 0, 4, 9, SweptTube([points](double t) { return CurvePoint(points, t); }, radius,
+      AddClosedShape(mesh, 0, 4, 7, SweptTube([points](double t) { return CurvePoint(points, t); }, radius,
                                               radius, {0, 0, 1}));
     }
     // Antenna: up from the brow, elbowed forward, with a thicker tip.
@@ -91,7 +91,7 @@ Mesh BuildLegs() {
                                       {side * 0.016, 0.058, -0.098},
                                       {side * 0.026, 0.066, -0.128}};
     auto radius = [](double t) { return (0.0020 + 0.0012 * t * t) * RoundedEnds(t, 0.08); };
-    AddClosedShape(mesh, 0, 4, 8, SweptTube([points](double t) { return CurvePoint(points, t); }, radius,
+    AddClosedShape(mesh, 0, 4, 6, SweptTube([points](double t) { return CurvePoint(points, t); }, radius,
                                             radius, {1, 0, 0}));
   }
   return mesh;
