@@ -52,29 +52,29 @@ PictureBytes MakeBeeFace() {
   return CanvasBytes(face);
 }
 
-// Yellow and black bands (four across the picture) with fine hair.
+// Dark brown-black chitin with fine hair and a faint net of paler veins: the abdomen's dark
+// bands, the head, the legs, and (blended) the wings, which show it as a dim membrane.
 PictureBytes MakeBeeStripes() {
   return CanvasBytes(CanvasPaint(64, 64, [](float u, float v) {
-    float wobble = Fbm(u, v, 2, 2, 0.5f, 211);
-    float band = std::sin(kTau * (4.0f * v + 0.15f * wobble));
-    float yellow = SmoothStep(-0.25f, 0.25f, band);
-    float hair = FbmXY(u, v, 32, 4, 2, 0.5f, 212);
-    Rgb gold = Mix({0.85f, 0.58f, 0.05f}, {1.0f, 0.85f, 0.25f}, 0.5f + 0.5f * hair);
-    Rgb black = Mix({0.04f, 0.03f, 0.02f}, {0.16f, 0.11f, 0.05f}, 0.5f + 0.5f * hair);
-    return Mix(black, gold, yellow);
+    float hair = FbmXY(u, v, 32, 4, 2, 0.5f, 211);
+    float sheen = Fbm(u, v, 2, 3, 0.5f, 212);
+    Cellular c = CellNoise(u, v, 5, 213);
+    float vein = std::exp(-(c.f2 - c.f1) * 14.0f);
+    Rgb base = Mix({0.10f, 0.07f, 0.04f}, {0.28f, 0.21f, 0.13f}, Clamp01(0.5f + 0.45f * hair + 0.25f * sheen));
+    return Add(base, Scale({0.30f, 0.30f, 0.32f}, vein));
   }));
 }
 
-// Golden-brown fur of the thorax: streaks of hair over darker down.
+// Golden fur of the thorax and the abdomen's yellow bands: streaks of hair along the body.
 PictureBytes MakeBeeFur() {
   return CanvasBytes(CanvasPaint(128, 128, [](float u, float v) {
     float streak = FbmXY(u, v, 48, 6, 3, 0.5f, 221);
     float patch = Fbm(u, v, 3, 3, 0.5f, 222);
-    float t = Clamp01(0.5f + 0.45f * streak + 0.3f * patch);
-    return Ramp({{0.0f, {0.12f, 0.07f, 0.03f}},
-                 {0.45f, {0.45f, 0.28f, 0.08f}},
-                 {0.8f, {0.85f, 0.62f, 0.22f}},
-                 {1.0f, {1.0f, 0.88f, 0.50f}}},
+    float t = Clamp01(0.55f + 0.45f * streak + 0.2f * patch);
+    return Ramp({{0.0f, {0.35f, 0.22f, 0.04f}},
+                 {0.4f, {0.80f, 0.55f, 0.08f}},
+                 {0.75f, {1.0f, 0.80f, 0.18f}},
+                 {1.0f, {1.0f, 0.94f, 0.55f}}},
                 t);
   }));
 }

@@ -20,8 +20,8 @@ PictureBytes MakeSeaFloor();       // t_uwater
 
 // The bee and the flower (picture_bee.cpp).
 PictureBytes MakeBeeFace();        // pglava (planar on the face, does not tile)
-PictureBytes MakeBeeStripes();     // ptelo1
-PictureBytes MakeBeeFur();         // ptelo2
+PictureBytes MakeBeeStripes();     // ptelo1: dark bands, head, legs, wings
+PictureBytes MakeBeeFur();         // ptelo2: golden fur
 PictureBytes MakePollen();         // t_polen
 PictureBytes MakePetal();          // t_white
 PictureBytes MakeLeaf();           // t_green
