@@ -23,7 +23,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 wait_window() {  # name, seconds -> window id
   local id=""
   for _ in $(seq 1 $(( $2 * 10 ))); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+    # xwininfo sees every named window, message boxes included (xdotool misses those).
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" 'index($0, name) {print $1; exit}' || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
