@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "platform/window.h"
@@ -14,20 +15,26 @@ namespace {
 
 bool HasArchive(const std::string& dir) { return access((dir + "/demo.qxd").c_str(), R_OK) == 0; }
 
-// With no demo.qxd in the current directory, start in the installed data folder, or else the
+// With no demo.qxd in the current directory, start in the installed data folder (where the
+// build put it, or beside the program's bin folder when the install was moved), or else the
 // program's own folder, as a desktop shortcut's "start in" would.
 void FindData() {
   if (access("demo.qxd", R_OK) == 0) return;
+  std::vector<std::string> candidates;
 #ifdef KESTRALUNE_DATA_DIR
-  if (HasArchive(KESTRALUNE_DATA_DIR) && chdir(KESTRALUNE_DATA_DIR) == 0) return;
+  candidates.push_back(KESTRALUNE_DATA_DIR);
 #endif
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return;
-  exe[n] = '\0';
-  std::string dir(exe);
-  dir = dir.substr(0, dir.find_last_of('/'));
-  if (HasArchive(dir) && chdir(dir.c_str()) != 0) return;
+  if (n > 0) {
+    exe[n] = '\0';
+    std::string dir(exe);
+    dir = dir.substr(0, dir.find_last_of('/'));
+    candidates.push_back(dir + "/../share/kestralune");
+    candidates.push_back(dir);
+  }
+  for (const std::string& dir : candidates)
+    if (HasArchive(dir) && chdir(dir.c_str()) == 0) return;
 }
 
 }  // namespace
@@ -43,7 +50,7 @@ int main(int argc, char** argv) {
   }
   const char* why = nullptr;
   if (!PlatformInit(&why)) {
-    std::fprintf(stderr, "kestralune: no display available (%s)\n", why ? why : "unknown reason");
+    std::fprintf(stderr, "kestralune: cannot open a window: %s\n", why ? why : "no display");
     return 1;
   }
   FindData();

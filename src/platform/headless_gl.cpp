@@ -77,9 +77,10 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 }
 }  // namespace
 
-bool WritePng(const char* path, const uint8_t* rgb, int width, int height) {
+bool WritePng(const char* path, const uint8_t* rgb, int width, int height, int channels) {
+  if (channels != 3 && channels != 4) return false;
   std::vector<uint8_t> raw;
-  size_t stride = static_cast<size_t>(width) * 3;
+  size_t stride = static_cast<size_t>(width) * channels;
   raw.reserve((stride + 1) * height);
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);  // filter: none
@@ -95,7 +96,8 @@ bool WritePng(const char* path, const uint8_t* rgb, int width, int height) {
   std::vector<uint8_t> header;
   PutBigEndian(header, static_cast<uint32_t>(width));
   PutBigEndian(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+  // 8-bit RGB (colour type 2) or RGBA (6), no interlace.
+  header.insert(header.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", packed);
   PutChunk(png, "IEND", {});

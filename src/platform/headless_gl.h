@@ -9,5 +9,6 @@ bool HeadlessGlOpen(int width, int height, int colourBits = 32);
 void HeadlessGlClose();
 // The back buffer as RGB rows, top row first.
 std::vector<uint8_t> HeadlessGlReadPixels(int width, int height);
-// Writes RGB rows (top row first) to a PNG file; returns false when it cannot be written.
-bool WritePng(const char* path, const uint8_t* rgb, int width, int height);
+// Writes RGB (or, with channels 4, RGBA) rows, top row first, to a PNG file; returns false
+// when it cannot be written.
+bool WritePng(const char* path, const uint8_t* pixels, int width, int height, int channels = 3);

@@ -170,6 +170,16 @@ bool PlatformInit(const char** why) {
     if (why) *why = SDL_GetError();
     return false;
   }
+  // SDL falls back to its invisible drivers when no display answers; only an explicit
+  // SDL_VIDEODRIVER asks for a headless run. Otherwise nobody could ever see the launcher.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && (!asked || !*asked)) {
+    SDL_Quit();
+    if (why) *why = "no X11 or Wayland display (SDL_VIDEODRIVER=offscreen runs headless)";
+    return false;
+  }
   q.timerEvent = SDL_RegisterEvents(1);
   q.initialised = true;
   return true;
