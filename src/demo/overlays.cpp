@@ -1,0 +1,121 @@
+// What the timeline draws itself: the intro (the logo fading in behind the bee that flies at
+// the viewer), the fade-out overlay that ends each song and the red tint of the second song.
+#include <GL/gl.h>
+
+#include "app/app_state.h"
+#include "data/assets.h"
+#include "data/texture.h"
+#include "demo/demo_state.h"
+#include "demo/timeline.h"
+#include "fx/effects.h"
+#include "render/camera.h"
+#include "render/scene_draw.h"
+#include "render/transform.h"
+
+namespace {
+
+constexpr uint16_t kTexLogo = 9;  // qxlogo2.raw, 256 x 128
+
+// The quad over the whole view at one unit in front of the eye (with the identity model-view
+// translated by -1 and the 45-degree perspective of the show it covers the frame).
+void FullScreenQuad() {
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex3f(-1.0f, -1.0f, 0.0f);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex3f(1.0f, -1.0f, 0.0f);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex3f(1.0f, 1.0f, 0.0f);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex3f(-1.0f, 1.0f, 0.0f);
+  glEnd();
+}
+
+// Draws the full-screen quad in the current colour, blended by the current blend function,
+// with depth test and lighting off; leaves them on, blending off and the colour white.
+void OverlayQuad(float r, float g, float b, float a) {
+  glLoadIdentity();
+  glTranslatef(0.0f, 0.0f, -1.0f);
+  glColor4f(r, g, b, a);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  FullScreenQuad();
+  glEnable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Moves the bee's three drawn parts together in their own coordinates.
+void BeeRotateTranslate(int16_t ax, int16_t ay, int16_t az, float tx, float ty, float tz) {
+  SceneObject* parts[] = {assets.objPcela, assets.objKrila, assets.objPipci};
+  for (SceneObject* part : parts) ObjectRotateTranslate(part, ax, ay, az, tx, ty, tz);
+}
+
+}  // namespace
+
+void IntroScene() {
+  if (demo.readyFlags[kReadyBrownFog] == 0) {
+    ViewPresetBrownFog();
+    SceneObject* parts[] = {assets.objPcela, assets.objKrila, assets.objPipci};
+    for (SceneObject* part : parts) ObjectRotate(part, 12, 21, 0);
+    BeeRotateTranslate(0, 0, 0, 0.0f, 0.0f, 10.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    app.frameMs = 3;
+  }
+
+  demo.introBrightness += 0.1f;
+  if (demo.introBrightness > 1.0f) demo.introBrightness = 1.0f;
+
+  // The logo, behind everything: the bee is drawn over it without a clear.
+  glColor3f(demo.introBrightness, demo.introBrightness, demo.introBrightness);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glTranslatef(0.0f, 0.0f, -3.0f);
+  glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, textureNames[kTexLogo]);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex3f(-1.0f, -0.64f, 0.0f);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex3f(1.0f, -0.64f, 0.0f);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex3f(1.0f, 0.64f, 0.0f);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex3f(-1.0f, 0.64f, 0.0f);
+  glEnd();
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+
+  SceneBeginFrame(&assets.scenePcela, 0);
+  CameraSetPosition(&mainCamera, 0.0f, 0.0f, -0.5f);
+  BeeRotateTranslate(0, 0, 0, 0.0f, 0.0f, -0.02f);
+  ObjectMorph(assets.objKrila, assets.objKrilaA, assets.objKrilaB, demo.morphPercent);
+  demo.morphPercent = PingPong(demo.morphPercent, 4.0f, &demo.morphFalling, 0.0f, 100.0f);
+  ObjectShow(assets.objPcela);
+  ObjectShow(assets.objKrila);
+  ObjectShow(assets.objPipci);
+  SceneDraw(&assets.scenePcela, &mainCamera);
+}
+
+// NOTE: the texture state is left as the scene left it; the quad is black, so a texture bound
+// by the scene changes nothing under this blend.
+void FadeOutOverlay(int32_t step) {
+  glBlendFunc(GL_DST_COLOR, GL_SRC_ALPHA);
+  timelineMusic.SetMasterVolume(app.songHandles[0], demo.fadeLevel);
+  OverlayQuad(0.0f, 0.0f, 0.0f, static_cast<float>(demo.fadeLevel * 0.006666666666666667));
+  if (step == 1) {
+    if (demo.fadeLevel != 0) demo.fadeLevel -= 1;
+  } else if (step == 2) {
+    if (demo.fadeLevel > 2) demo.fadeLevel -= 2;
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+}
+
+void RedTint() { OverlayQuad(1.0f, 0.0f, 0.0f, 0.5f); }
