@@ -23,6 +23,8 @@ void ShutdownError(const char* text) {
   MessageBoxShow(nullptr, text, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION);
 }
 
+}  // namespace
+
 void InitialGlState() {
   const GLfloat ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
   const GLfloat diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -47,8 +49,6 @@ void InitialGlState() {
   glEnable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
-
-}  // namespace
 
 void GlWindowStateReset() { glWindow = GlWindowState{}; }
 

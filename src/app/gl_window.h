@@ -22,6 +22,8 @@ void GlWindowClose();
 intptr_t GlWindowProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Viewport, 45-degree perspective and identity model-view for a client of w x h.
 void GlWindowProjection(int32_t w, int32_t h);
+// The GL state a new window starts with: shading, depth test, light 1, fog, standard blend.
+void InitialGlState();
 // Pauses or resumes the module in slot 0.
 void MusicSetPaused(int32_t paused);
 // Back to the state at process start (for tests).

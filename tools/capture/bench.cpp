@@ -1,0 +1,43 @@
+// The per-section frame-time table.
+#include "bench.h"
+
+#include <algorithm>
+#include <cmath>
+
+void BenchRecord(BenchResult* bench, int section, double renderMs, int frameMs) {
+  if (section < 0 || section >= kSectionCount) return;
+  bench->sections[section].ms.push_back(renderMs);
+  bench->sections[section].frameMs = frameMs;
+}
+
+double Quantile(std::vector<double>* values, double q) {
+  if (values->empty()) return 0.0;
+  std::sort(values->begin(), values->end());
+  double rank = std::ceil(q * static_cast<double>(values->size()));
+  size_t index = rank < 1.0 ? 0 : static_cast<size_t>(rank) - 1;
+  return (*values)[std::min(index, values->size() - 1)];
+}
+
+void BenchPrint(BenchResult* bench, const char* mode, std::FILE* out) {
+  std::fprintf(out, "Frame render time (timeline + glFinish) at %s\n", mode);
+  std::fprintf(out, "%-4s %-7s %-22s %7s %7s %9s %9s %8s %8s\n", "song", "orders", "section", "frames",
+               "frameMs", "median", "p99", "med/fMs", "p99/fMs");
+  double worst = 0.0;
+  for (int i = 0; i < kSectionCount; ++i) {
+    SectionTimes& s = bench->sections[i];
+    if (s.ms.empty()) continue;
+    const SectionInfo& info = kSections[i];
+    char orders[16];
+    if (info.lastOrder > 255) std::snprintf(orders, sizeof orders, "%d+", info.firstOrder);
+    else if (info.lastOrder == info.firstOrder) std::snprintf(orders, sizeof orders, "%d", info.firstOrder);
+    else std::snprintf(orders, sizeof orders, "%d-%d", info.firstOrder, info.lastOrder);
+    double median = Quantile(&s.ms, 0.5);
+    double p99 = Quantile(&s.ms, 0.99);
+    double period = s.frameMs > 0 ? s.frameMs : 1;
+    worst = std::max(worst, p99 / period);
+    std::fprintf(out, "%-4d %-7s %-22s %7zu %7d %7.2fms %7.2fms %8.2f %8.2f\n", info.song, orders, info.name,
+                 s.ms.size(), s.frameMs, median, p99, median / period, p99 / period);
+  }
+  std::fprintf(out, "worst p99/frameMs: %.2f\n", worst);
+  std::fprintf(out, "LoadAllAssets: %.1f ms\n", bench->loadMs);
+}

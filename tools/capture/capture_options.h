@@ -1,0 +1,30 @@
+// The capture tool's command line: what to render (the range, the mode, the display refresh)
+// and what to write (video, stills, sound, the benchmark table).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "capture_session.h"
+
+struct CaptureOptions {
+  std::string output;      // -o: a video (.mp4, .mkv, ...) or a still (.png)
+  std::string wav;         // --wav: the sound alone
+  std::string dataDir;     // --data: where demo.qxd is (default: found as the program finds it)
+  int width = 640, height = 480, bits = 32;
+  int fps = 60;
+  int refreshHz = 0;
+  bool hasFrom = false, hasTo = false, hasAt = false;
+  ShowPosition from, to, at;
+  int64_t frame = -1;      // --frame: show frame number for a still
+  bool bench = false;
+  bool countAllocations = false;
+  bool stats = false;      // summary line on standard error
+  bool help = false;
+  double maxSeconds = 1200.0;  // show time after which a show that never ends is given up
+};
+
+// Parses argv; false with a message in `error` (the caller prints it with a hint to --help).
+bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* options, std::string* error);
+// True when `path` ends in ".png" (any case).
+bool IsPngPath(const std::string& path);
+extern const char* const kCaptureHelp;

@@ -1,0 +1,260 @@
+// The capture driver: the show runs from its first frame (the range only decides what is
+// written), video frames are sampled at the fixed rate from the show frames, and the sound of
+// every written frame goes to the WAV.
+#include "capture_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "alloc_hook.h"
+#include "app/app_state.h"
+#include "bench.h"
+#include "platform/headless_gl.h"
+#include "platform/sound.h"
+#include "progress.h"
+#include "video_writer.h"
+#include "wav_writer.h"
+
+namespace {
+
+bool HasArchive(const std::string& dir) { return access((dir + "/demo.qxd").c_str(), R_OK) == 0; }
+
+// Fails early, before minutes of rendering, when `path` cannot be created.
+bool CheckWritable(const std::string& path, std::string* error) {
+  bool existed = access(path.c_str(), F_OK) == 0;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  if (!existed) unlink(path.c_str());
+  return true;
+}
+
+void PhaseHook(int phase) { AllocSetPhase(static_cast<AllocPhase>(phase)); }
+
+// Where the sound of the capture goes, and the video.
+struct Outputs {
+  bool video = false;
+  bool still = false;
+  VideoWriter writer;
+  WavWriter wav;
+  std::string wavPath;
+  bool wavIsTemp = false;
+};
+
+void AbortOutputs(Outputs* out) {
+  if (out->video) VideoAbort(&out->writer);
+  if (out->wav.file) WavClose(&out->wav);
+  if (out->wavIsTemp) std::remove(out->wavPath.c_str());
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kestralune-capture: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+bool FindShowData(const std::string& dataDir, std::string* error) {
+  if (!dataDir.empty()) {
+    if (!HasArchive(dataDir) || chdir(dataDir.c_str()) != 0) {
+      *error = "no readable demo.qxd in " + dataDir;
+      return false;
+    }
+    return true;
+  }
+  if (HasArchive(".")) return true;
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    exe[n] = '\0';
+    std::string dir(exe);
+    dir = dir.substr(0, dir.find_last_of('/'));
+    // Installed (bin/../share/kestralune), beside the program, or the build tree's top.
+    for (const std::string& c : {dir + "/../share/kestralune", dir, dir + "/../.."})
+      if (HasArchive(c) && chdir(c.c_str()) == 0) return true;
+  }
+  *error = "cannot find demo.qxd: run in the directory that holds it or give --data DIR";
+  return false;
+}
+
+double EstimateShowMs(const ShowPosition& p, bool end) {
+  // Where the timeline switches songs, and how long the third song runs: its clock starts at
+  // -2.6, gains 0.003 a frame of 10 ms and fades out from 12.0 in 150 frames.
+  const double switchOrder[2] = {35.0 + 17.0 / 64.0, 10.0 + 2.0 / 64.0};
+  const double songThreeMs = (12.0 + 2.6) / 0.003 * 10.0 + 1500.0;
+  double total = 0.0;
+  for (int song = 0; song < 3; ++song) {
+    double orders = SoundModuleOrderCount(app.songHandles[song]);
+    double duration = SoundModuleDuration(app.songHandles[song]) * 1000.0;
+    double perOrder = orders > 0 ? duration / orders : 0.0;
+    double songMs = song < 2 ? perOrder * switchOrder[song] : songThreeMs;
+    if (!end && p.song == song + 1) return total + std::min(songMs, perOrder * (p.order + p.row / 64.0));
+    total += songMs;
+  }
+  return total + 2000.0;
+}
+
+int RunCapture(const CaptureOptions& o) {
+  auto wallStart = std::chrono::steady_clock::now();
+  std::string error;
+  if (!FindShowData(o.dataDir, &error)) return Fail(error);
+  if (o.countAllocations && !AllocHookAvailable()) return Fail("--count-allocations needs a build without sanitizers");
+
+  Outputs out;
+  out.still = o.hasAt || o.frame >= 0;
+  out.video = !o.output.empty() && !out.still;
+  if (!o.output.empty() && !CheckWritable(o.output, &error)) return Fail(error);
+  if (out.video && !FfmpegAvailable()) return Fail("ffmpeg is needed for video output and was not found in PATH");
+
+  SessionConfig config;
+  config.width = o.width;
+  config.height = o.height;
+  config.bits = o.bits;
+  config.refreshHz = o.refreshHz;
+  if (o.countAllocations) config.phaseHook = PhaseHook;
+  if (!CaptureSessionOpen(config, &error)) {
+    CaptureSessionClose();
+    return Fail(error);
+  }
+
+  if (!o.wav.empty()) {
+    out.wavPath = o.wav;
+  } else if (out.video) {
+    out.wavPath = TempFile(".wav");
+    out.wavIsTemp = true;
+    if (out.wavPath.empty()) error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+  }
+  if (error.empty() && !out.wavPath.empty() && !WavOpen(&out.wav, out.wavPath, config.mixRate))
+    error = "cannot write " + out.wavPath + ": " + std::strerror(errno);
+  if (error.empty() && out.video) VideoOpen(&out.writer, o.width, o.height, o.fps, &error);
+  if (!error.empty()) {
+    AbortOutputs(&out);
+    CaptureSessionClose();
+    return Fail(error);
+  }
+
+  const bool readPixels = out.video || out.still;
+  std::vector<uint8_t> rgb(readPixels ? static_cast<size_t>(o.width) * o.height * 3 : 0);
+  BenchResult* bench = o.bench ? new BenchResult : nullptr;
+  if (bench) bench->loadMs = captureSession.loadSeconds * 1000.0;
+
+  Progress progress;
+  double fromMs = o.hasFrom ? EstimateShowMs(o.from, false) : 0.0;
+  double toMs = out.still ? (o.hasAt ? EstimateShowMs(o.at, false) : 0.0)
+                          : (o.hasTo ? EstimateShowMs(o.to, false) : EstimateShowMs(ShowPosition{}, true));
+  ProgressStart(&progress, toMs - fromMs);
+  if (o.countAllocations) AllocHookEnable(true);
+
+  const uint64_t unitsPerSecond = SessionUnitsOfMs(1000);
+  const uint64_t maxUnits = SessionUnitsOfMs(static_cast<uint64_t>(o.maxSeconds * 1000.0));
+  const uint64_t fps = static_cast<uint64_t>(o.fps);
+  bool started = !o.hasFrom;
+  uint64_t startUnits = 0, startSample = 0;
+  bool ending = false;  // the last fade has ended: stop 2 s later
+  uint64_t endUnits = 0, endSample = 0;
+  uint64_t videoFrames = 0;
+  bool stillDone = false;
+  ShowFrame f;
+  for (;;) {
+    CaptureSessionFrame(&f, o.bench);
+    if (!started && ComparePositions(f.position, o.from) >= 0) {
+      started = true;
+      startUnits = f.start;
+      startSample = f.audioStart;
+    }
+    if (started && o.hasTo && ComparePositions(f.position, o.to) >= 0) break;
+    if (ending && f.start >= endUnits) break;
+    if (f.start >= maxUnits) {
+      error = "the show did not end within " + std::to_string(static_cast<long>(o.maxSeconds)) +
+              " s of show time (see --max-seconds)";
+      break;
+    }
+    if (out.still) {
+      if ((o.hasAt && ComparePositions(f.position, o.at) >= 0) ||
+          (o.frame >= 0 && f.index == static_cast<uint64_t>(o.frame))) {
+        CaptureSessionReadPixels(rgb.data());
+        if (!WritePng(o.output.c_str(), rgb.data(), o.width, o.height))
+          error = "cannot write " + o.output;
+        stillDone = true;
+        break;
+      }
+    } else if (started) {
+      uint64_t limit = ending && endUnits < f.end ? endUnits : f.end;
+      // Video frame k is at startUnits + k/fps s: every one before this frame's end shows it.
+      bool read = false;
+      while (out.video && videoFrames * unitsPerSecond < (limit - startUnits) * fps) {
+        if (!read) CaptureSessionReadPixels(rgb.data());
+        read = true;
+        if (!VideoWriteFrame(&out.writer, rgb.data())) {
+          error = "ffmpeg stopped taking frames";
+          break;
+        }
+        ++videoFrames;
+      }
+      if (!error.empty()) break;
+      if (out.wav.file) {
+        uint64_t first = f.audioStart, last = f.audioStart + static_cast<uint64_t>(f.audioFrames);
+        if (ending && last > endSample) last = endSample;
+        if (first < startSample) first = startSample;
+        if (last > first) WavWrite(&out.wav, f.audio + (first - f.audioStart) * 2, static_cast<int>(last - first));
+      }
+      if (bench) BenchRecord(bench, f.section, f.renderSeconds * 1000.0, f.frameMsWritten);
+      ProgressUpdate(&progress, static_cast<double>(f.end - startUnits) / SessionUnitsOfMs(1));
+    }
+    if (!ending && f.songStage == 2 && f.fadeLevel == 0) {
+      ending = true;
+      endUnits = f.end + SessionUnitsOfMs(2000);
+      endSample = SessionSampleAt(endUnits);
+    }
+  }
+  if (o.countAllocations) AllocHookEnable(false);
+  ProgressEnd(&progress);
+  if (error.empty() && out.still && !stillDone) error = "the position was never reached";
+  if (error.empty() && !started) error = "the --from position was never reached";
+
+  uint64_t shownUnits = f.start > startUnits ? f.start - startUnits : 0;
+  if (ending && f.start >= endUnits) shownUnits = endUnits - startUnits;
+  uint64_t showFrames = f.index + 1;
+  CaptureSessionClose();
+
+  if (error.empty() && out.wav.file && !WavClose(&out.wav)) error = "cannot write " + out.wavPath;
+  if (error.empty() && out.video) {
+    VideoFinish(&out.writer, out.wavPath, o.output, &error);
+    out.video = false;
+  }
+  if (!error.empty()) {
+    AbortOutputs(&out);
+    delete bench;
+    return Fail(error);
+  }
+  if (out.wavIsTemp) std::remove(out.wavPath.c_str());
+
+  if (bench) {
+    char mode[40];
+    std::snprintf(mode, sizeof mode, "%dx%dx%d", o.width, o.height, o.bits);
+    BenchPrint(bench, mode, stdout);
+    delete bench;
+  }
+  if (o.countAllocations) AllocReport(stdout);
+  if (o.stats || progress.enabled) {
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double showSeconds = static_cast<double>(shownUnits) / unitsPerSecond;
+    std::fprintf(stderr, "%llu show frames, %llu video frames, show time %.1f s, wall time %.1f s (%.2fx), "
+                 "LoadAllAssets %.1f ms\n",
+                 static_cast<unsigned long long>(showFrames), static_cast<unsigned long long>(videoFrames),
+                 showSeconds, wallSeconds, wallSeconds > 0 ? showSeconds / wallSeconds : 0.0,
+                 captureSession.loadSeconds * 1000.0);
+  }
+  return 0;
+}

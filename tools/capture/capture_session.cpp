@@ -1,0 +1,190 @@
+// The show run frame by frame with a virtual clock and host-driven sound, set up as the
+// program's start-up and run loop set it up.
+#include "capture_session.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/gl_window.h"
+#include "app/run_loop.h"
+#include "app/startup.h"
+#include "data/archive.h"
+#include "data/assets.h"
+#include "demo/demo_state.h"
+#include "demo/timeline.h"
+#include "platform/clock.h"
+#include "platform/headless_gl.h"
+#include "platform/sound.h"
+#include "sections.h"
+
+CaptureSession captureSession;
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The modules into their slots, as the start-up loads them.
+bool LoadModules(std::string* error) {
+  for (int slot = 0; slot < 3; ++slot) {
+    uint8_t* module = LoadMember(kSongNames[slot]);
+    if (module) {
+      app.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(GetMemberSize(kSongNames[slot])));
+      std::free(module);
+    }
+    if (!app.songHandles[slot]) {
+      *error = std::string("cannot load the music module ") + kSongNames[slot] +
+               " (is demo.qxd in the data directory?)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int ComparePositions(const ShowPosition& a, const ShowPosition& b) {
+  if (a.song != b.song) return a.song < b.song ? -1 : 1;
+  if (a.order != b.order) return a.order < b.order ? -1 : 1;
+  if (a.row != b.row) return a.row < b.row ? -1 : 1;
+  return 0;
+}
+
+bool ParsePosition(const char* text, ShowPosition* out) {
+  if (!text) return false;
+  int song = 0, order = 0, row = 0, used = 0;
+  if (std::sscanf(text, "%d:%d:%d%n", &song, &order, &row, &used) != 3) return false;
+  if (text[used] != '\0' || text[0] == '+' || text[0] == '-') return false;
+  if (song < 1 || song > 3 || order < 0 || row < 0 || order > 255 || row > 255) return false;
+  *out = ShowPosition{song, order, row};
+  return true;
+}
+
+std::string FormatPosition(const ShowPosition& p) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%d:%d:%d", p.song, p.order, p.row);
+  return text;
+}
+
+uint64_t SessionUnitsOfMs(uint64_t ms) { return ms * captureSession.unitsPerMs; }
+
+uint64_t SessionSampleAt(uint64_t units) {
+  return units * static_cast<uint64_t>(captureSession.config.mixRate) / (1000 * captureSession.unitsPerMs);
+}
+
+bool CaptureSessionOpen(const SessionConfig& config, std::string* error) {
+  captureSession = CaptureSession{};
+  captureSession.config = config;
+  captureSession.unitsPerMs = config.refreshHz > 0 ? static_cast<uint64_t>(config.refreshHz) : 1;
+  captureSession.audio.resize(static_cast<size_t>(config.mixRate) * 2);  // one second
+
+  SoundSetOutputMode(SoundOutputHost);
+  if (!LoadModules(error)) return false;
+  if (!HeadlessGlOpen(config.width, config.height, config.bits)) {
+    *error = "cannot open a headless GL context of " + std::to_string(config.width) + "x" +
+             std::to_string(config.height) + "x" + std::to_string(config.bits);
+    return false;
+  }
+  captureSession.open = true;
+  // As the GL window opens: projection for the client size, then the initial state.
+  GlWindowProjection(config.width, config.height);
+  InitialGlState();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glFinish();
+
+  auto t0 = std::chrono::steady_clock::now();
+  LoadAllAssets();
+  glFinish();
+  captureSession.loadSeconds = SecondsSince(t0);
+
+  if (!FSOUND_Init(config.mixRate, 64, 0)) {
+    *error = "cannot start the sound output";
+    return false;
+  }
+  ClockSetVirtual(true, 0);
+  FMUSIC_SetMasterVolume(app.songHandles[0], 150);
+  FMUSIC_PlaySong(app.songHandles[0]);
+  runLoop.fpsWindowStart = timeGetTime();
+  return true;
+}
+
+void CaptureSessionFrame(ShowFrame* frame, bool finish) {
+  CaptureSession& s = captureSession;
+  // As the run loop: the frame period is read before the timeline writes the next one.
+  int32_t frameMs = app.frameMs;
+  RunLoopFrameStart();
+  int stageBefore = demo.songStage;
+  frame->position = ShowPosition{stageBefore + 1, FMUSIC_GetOrder(app.songHandles[0]),
+                                 FMUSIC_GetRow(app.songHandles[0])};
+  void (*phase)(int) = s.config.phaseHook;
+  auto t0 = std::chrono::steady_clock::now();
+  if (phase) phase(1);
+  Timeline();
+  if (finish) glFinish();
+  else glFlush();
+  if (phase) phase(0);
+  frame->renderSeconds = SecondsSince(t0);
+
+  frame->index = s.frameCount++;
+  frame->frameMs = frameMs;
+  frame->frameMsWritten = app.frameMs;
+  frame->songStage = demo.songStage;
+  frame->fadeLevel = demo.fadeLevel;
+  frame->section = SectionOf(stageBefore, demo.songStage, frame->position.order);
+
+  // The frame lasts its period, or one refresh of the modelled display if that is longer.
+  uint64_t duration = SessionUnitsOfMs(frameMs > 0 ? static_cast<uint64_t>(frameMs) : 0);
+  if (s.config.refreshHz > 0 && duration < 1000) duration = 1000;  // 1000 units = 1/HZ s
+  frame->start = s.now;
+  frame->end = s.now + duration;
+  ClockAdvance(static_cast<uint32_t>(frame->end / s.unitsPerMs - s.now / s.unitsPerMs));
+  s.now = frame->end;
+
+  // Exactly the audio due by the frame's end: the remainder carries over to later frames.
+  uint64_t due = SessionSampleAt(s.now);
+  int count = static_cast<int>(due - s.audioRendered);
+  if (static_cast<size_t>(count) * 2 > s.audio.size()) s.audio.resize(static_cast<size_t>(count) * 2);
+  if (phase) phase(2);
+  SoundRender(s.audio.data(), count);
+  if (phase) phase(0);
+  frame->audio = s.audio.data();
+  frame->audioFrames = count;
+  frame->audioStart = s.audioRendered;
+  s.audioRendered = due;
+}
+
+void CaptureSessionReadPixels(uint8_t* rgb) {
+  const int w = captureSession.config.width, h = captureSession.config.height;
+  const size_t stride = static_cast<size_t>(w) * 3;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  // GL's rows run bottom up: swap them top first.
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = rgb + y * stride;
+    std::swap_ranges(a, a + stride, rgb + (h - 1 - y) * stride);
+  }
+}
+
+void CaptureSessionClose() {
+  if (captureSession.open) {
+    FreeAllAssets();
+    HeadlessGlClose();
+  }
+  for (MusicModule*& song : app.songHandles) {
+    FMUSIC_StopSong(song);
+    FMUSIC_FreeSong(song);
+    song = nullptr;
+  }
+  FSOUND_Close();
+  ClockSetVirtual(false);
+  captureSession.open = false;
+}

@@ -1,0 +1,27 @@
+// kestralune-capture: the show rendered frame-exactly to a video, PNG stills or a WAV, or
+// measured section by section. See --help.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "capture_options.h"
+#include "capture_run.h"
+
+int main(int argc, char** argv) {
+  CaptureOptions options;
+  std::string error;
+  if (!ParseCaptureOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "kestralune-capture: %s\nTry 'kestralune-capture --help'.\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kCaptureHelp, stdout);
+    return 0;
+  }
+  // A failing encoder closes its pipe: report it as an error instead of dying of SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Headless: the offscreen video driver, and no sound device (the sound is rendered here).
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return RunCapture(options);
+}

@@ -1,0 +1,162 @@
+// ffmpeg as a child process: posix_spawn with a pipe for the frames, waitpid for the result.
+#include "video_writer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Starts ffmpeg with `args` (without the program name); stdin from `stdinFd` when >= 0,
+// stdout to /dev/null. Returns the child's pid or -1.
+pid_t SpawnFfmpeg(const std::vector<std::string>& args, int stdinFd, int closeFd) {
+  std::vector<char*> argv;
+  std::string program = "ffmpeg";
+  argv.push_back(program.data());
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+bool WaitOk(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Options that keep ffmpeg's output the same from run to run (no version strings or dates).
+void Bitexact(std::vector<std::string>* args) {
+  for (const char* a : {"-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", "-1"})
+    args->push_back(a);
+}
+
+}  // namespace
+
+std::string TempFile(const char* suffix) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/kestralune-capture-XXXXXX" + suffix;
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  int fd = mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
+  if (fd < 0) return std::string();
+  close(fd);
+  return std::string(name.data());
+}
+
+bool FfmpegAvailable() {
+  pid_t pid = SpawnFfmpeg({"-hide_banner", "-version"}, -1, -1);
+  return pid > 0 && WaitOk(pid);
+}
+
+bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* error) {
+  *video = VideoWriter{};
+  video->width = width;
+  video->height = height;
+  video->fps = fps;
+  video->tempVideo = TempFile(".mp4");
+  if (video->tempVideo.empty()) {
+    *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+    return false;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    *error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  std::vector<std::string> args = {
+      "-hide_banner", "-loglevel", "error", "-y",
+      "-f", "rawvideo", "-pix_fmt", "rgb24",
+      "-s", std::to_string(width) + "x" + std::to_string(height),
+      "-framerate", std::to_string(fps), "-i", "pipe:0",
+      "-an", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+      // yuv420p needs even sizes: an odd edge gets one black line.
+      "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p"};
+  Bitexact(&args);
+  args.push_back(video->tempVideo);
+  video->child = SpawnFfmpeg(args, fds[0], fds[1]);
+  close(fds[0]);
+  if (video->child < 0) {
+    close(fds[1]);
+    std::remove(video->tempVideo.c_str());
+    *error = "cannot start ffmpeg (is it installed and in PATH?)";
+    return false;
+  }
+  video->pipe = fds[1];
+  return true;
+}
+
+bool VideoWriteFrame(VideoWriter* video, const uint8_t* rgb) {
+  if (video->failed || video->pipe < 0) return false;
+  size_t size = static_cast<size_t>(video->width) * video->height * 3;
+  if (!WriteAll(video->pipe, rgb, size)) video->failed = true;
+  else video->frames += 1;
+  return !video->failed;
+}
+
+bool VideoFinish(VideoWriter* video, const std::string& wavPath, const std::string& outputPath,
+                 std::string* error) {
+  if (video->pipe >= 0) close(video->pipe);
+  video->pipe = -1;
+  bool encoded = video->child > 0 && WaitOk(video->child);
+  video->child = -1;
+  if (!encoded || video->failed) {
+    std::remove(video->tempVideo.c_str());
+    *error = "ffmpeg failed while encoding the video";
+    return false;
+  }
+  std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
+                                   "-i", video->tempVideo, "-i", wavPath,
+                                   "-map", "0:v", "-map", "1:a", "-c:v", "copy",
+                                   "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart"};
+  Bitexact(&args);
+  args.push_back(outputPath);
+  pid_t pid = SpawnFfmpeg(args, -1, -1);
+  bool muxed = pid > 0 && WaitOk(pid);
+  std::remove(video->tempVideo.c_str());
+  if (!muxed) {
+    *error = "ffmpeg failed while adding the sound to " + outputPath;
+    return false;
+  }
+  return true;
+}
+
+void VideoAbort(VideoWriter* video) {
+  if (video->pipe >= 0) close(video->pipe);
+  video->pipe = -1;
+  if (video->child > 0) WaitOk(video->child);
+  video->child = -1;
+  if (!video->tempVideo.empty()) std::remove(video->tempVideo.c_str());
+}
