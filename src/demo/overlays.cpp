@@ -31,8 +31,8 @@ void FullScreenQuad() {
   glEnd();
 }
 
-// Draws the full-screen quad in the current colour, blended by the current blend function,
-// with depth test and lighting off; leaves them on, blending off and the colour white.
+// Draws the full-screen quad in the colour given, blended by the current blend function, with
+// depth test and lighting off; then turns them back on, blending off and the colour white.
 void OverlayQuad(float r, float g, float b, float a) {
   glLoadIdentity();
   glTranslatef(0.0f, 0.0f, -1.0f);
