@@ -192,7 +192,7 @@ TEST(ForgeMusicTest, ModulesAreCompletePlayableAndBelowFullScale) {
       EXPECT_EQ(XmpOrderCount(bytes, c.name), static_cast<int>(module.orders.size()));
     }
 
-    // One pass at the show's level: never clipped, never silent for long.
+    // One pass at the show's level: never clipped, not too quiet, never silent for long.
     FMUSIC_SetMasterVolume(music, 150);
     FMUSIC_PlaySong(music);
     std::vector<int16_t> block(4410 * 2);
@@ -204,8 +204,8 @@ TEST(ForgeMusicTest, ModulesAreCompletePlayableAndBelowFullScale) {
       peak = std::max(peak, blockPeak);
       if (blockPeak < 100) ++silentBlocks;
     }
-    EXPECT_LT(peak, 32000);
-    EXPECT_GT(peak, 4000);
+    EXPECT_LT(peak, 31000);
+    EXPECT_GT(peak, 14000);
     EXPECT_LT(silentBlocks, 10) << "more than a second of silence";
     SoundReset();
   }

@@ -1,215 +1,213 @@
-// Pitches, chords, scales and the part writers of the forge's composer.
+// The composer's notation (pitches, chords, progressions) and the song builder: notes with
+// mix levels and channel panning, echo lines, and the finishing pass that keeps only the
+// instruments a song plays.
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
+#include <cmath>
+#include <sstream>
 
 #include "music_compose.h"
 
-const std::vector<int> kScaleMinor = {0, 2, 3, 5, 7, 8, 10};
-const std::vector<int> kScaleHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
-const std::vector<int> kScaleMajor = {0, 2, 4, 5, 7, 9, 11};
-
 std::vector<int> ChordNotes(const Chord& c) {
+  const int r = c.root;
   switch (c.kind) {
-    case ChordMinor: return {c.root, c.root + 3, c.root + 7};
-    case ChordMajor: return {c.root, c.root + 4, c.root + 7};
-    case ChordDim: return {c.root, c.root + 3, c.root + 6};
-    case ChordMinor7: return {c.root, c.root + 3, c.root + 7, c.root + 10};
-    case ChordDom7: return {c.root, c.root + 4, c.root + 7, c.root + 10};
-    case ChordSus4: return {c.root, c.root + 5, c.root + 7};
+    case ChordMinor: return {r, r + 3, r + 7};
+    case ChordMajor: return {r, r + 4, r + 7};
+    case ChordDim: return {r, r + 3, r + 6};
+    case ChordMinor7: return {r, r + 3, r + 7, r + 10};
+    case ChordDom7: return {r, r + 4, r + 7, r + 10};
+    case ChordMajor7: return {r, r + 4, r + 7, r + 11};
+    case ChordSus4: return {r, r + 5, r + 7};
+    case ChordAug: return {r, r + 4, r + 8};
+    case ChordDim7: return {r, r + 3, r + 6, r + 9};
+    case ChordMinor9: return {r, r + 3, r + 7, r + 10, r + 14};
   }
-  return {c.root};
+  return {r};
 }
 
-XmPattern& SongBuilder::NewPattern() {
+namespace {
+// Semitone of a note letter above C, -1 when not a letter.
+int LetterSemitone(char c) {
+  switch (std::tolower(static_cast<unsigned char>(c))) {
+    case 'c': return 0; case 'd': return 2; case 'e': return 4; case 'f': return 5;
+    case 'g': return 7; case 'a': return 9; case 'b': return 11;
+    default: return -1;
+  }
+}
+
+// Reads a letter and its accidental from `s` at `i`; -1 when there is none.
+int ReadPitchClass(const std::string& s, size_t& i) {
+  if (i >= s.size()) return -1;
+  int pc = LetterSemitone(s[i]);
+  if (pc < 0) return -1;
+  ++i;
+  if (i < s.size() && s[i] == '#') { ++pc; ++i; }
+  else if (i + 1 < s.size() && s[i] == 'b' && std::isdigit(static_cast<unsigned char>(s[i + 1]))) { --pc; ++i; }
+  return pc;
+}
+}  // namespace
+
+int PitchParse(const std::string& name) {
+  if (name.empty() || LetterSemitone(name[0]) < 0) return 0;
+  size_t i = 0;
+  int pc = ReadPitchClass(name, i);
+  if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+  return 12 * (name[i] - '0' + 1) + pc;
+}
+
+Chord ChordParse(const std::string& name) {
+  size_t i = 0;
+  int pc = LetterSemitone(name.empty() ? ' ' : name[0]);
+  if (pc < 0) return {45, ChordMinor};
+  i = 1;
+  if (i < name.size() && name[i] == '#') { ++pc; ++i; }
+  else if (i < name.size() && name[i] == 'b') { --pc; ++i; }
+  const std::string q = name.substr(i);
+  ChordKind kind = ChordMajor;
+  if (q == "m") kind = ChordMinor;
+  else if (q == "7") kind = ChordDom7;
+  else if (q == "m7") kind = ChordMinor7;
+  else if (q == "maj7") kind = ChordMajor7;
+  else if (q == "dim") kind = ChordDim;
+  else if (q == "dim7") kind = ChordDim7;
+  else if (q == "sus4") kind = ChordSus4;
+  else if (q == "aug") kind = ChordAug;
+  else if (q == "m9") kind = ChordMinor9;
+  int root = 36 + ((pc % 12) + 12) % 12;  // octave 2
+  if (root < 40) root += 12;               // E2..D#3: bass-friendly roots
+  return {root, kind};
+}
+
+std::vector<ChordAt> ChordsParse(const std::string& text, int barRows) {
+  std::vector<ChordAt> out;
+  std::istringstream in(text);
+  std::string token;
+  int row = 0;
+  while (in >> token) {
+    int rows = barRows;
+    size_t colon = token.find(':');
+    if (colon != std::string::npos) {
+      rows = std::atoi(token.c_str() + colon + 1);
+      token = token.substr(0, colon);
+    }
+    out.push_back({ChordParse(token), row, rows});
+    row += rows;
+  }
+  return out;
+}
+
+const Chord& ChordAtRow(const std::vector<ChordAt>& chords, int row) {
+  for (const ChordAt& c : chords) {
+    if (row >= c.row && row < c.row + c.rows) return c.chord;
+  }
+  return chords.back().chord;
+}
+
+void SongBuilder::Begin(const std::string& name, int channels, int speed, int bpm) {
+  module = XmModule{};
+  module.name = name;
+  module.channels = channels;
+  module.speed = speed;
+  module.bpm = bpm;
+  module.instruments = MusicInstrumentBank();
+  pan.assign(static_cast<size_t>(channels), -1);
+  echoes_.clear();
+  doubles_.clear();
+}
+
+int SongBuilder::NewOrder() {
   XmPattern p;
   p.rows = kRows;
   p.cells.assign(static_cast<size_t>(kRows) * module.channels, XmCell{});
   module.patterns.push_back(p);
-  return module.patterns.back();
+  int index = static_cast<int>(module.patterns.size()) - 1;
+  module.orders.push_back(static_cast<uint8_t>(index));
+  return index;
 }
 
-void SongBuilder::Put(XmPattern& p, int channels, int row, int channel, int midi, int instrument,
-                      int vol, uint8_t effect, uint8_t param) {
-  if (row < 0 || row >= p.rows || channel < 0 || channel >= channels) return;
-  XmCell& c = p.cells[static_cast<size_t>(row) * channels + channel];
-  if (midi > 0) c.note = static_cast<uint8_t>(std::clamp(midi - 11, 1, 96));
-  if (midi > 0) c.instrument = static_cast<uint8_t>(instrument);
-  if (vol >= 0) c.volume = static_cast<uint8_t>(0x10 + std::min(vol, 64));
-  if (effect || param) {
+void SongBuilder::Note(int pattern, int row, int channel, int midi, int instrument, int vol,
+                       uint8_t effect, uint8_t param) {
+  if (row < 0 || row >= kRows || channel < 0 || channel >= module.channels) return;
+  XmCell& c = Cell(pattern, row, channel);
+  if (midi > 0) {
+    c.note = static_cast<uint8_t>(std::clamp(midi - 11, 1, 96));
+    c.instrument = static_cast<uint8_t>(instrument);
+  }
+  if (vol >= 0) {
+    double v = std::min(vol, 64) * MusicInstrumentLevel(instrument) * master;
+    c.volume = static_cast<uint8_t>(0x10 + std::clamp(static_cast<int>(std::lround(v)), 0, 64));
+  }
+  if ((effect || param) && !c.effect && !c.param) {
     c.effect = effect;
     c.param = param;
+  } else if (midi > 0 && pan[static_cast<size_t>(channel)] >= 0 && !c.effect && !c.param) {
+    c.effect = FxPan;
+    c.param = static_cast<uint8_t>(pan[static_cast<size_t>(channel)]);
   }
 }
 
-void SongBuilder::Off(XmPattern& p, int row, int channel) const {
-  if (row < 0 || row >= p.rows) return;
-  Cell(p, row, channel).note = kXmKeyOff;
+void SongBuilder::Off(int pattern, int row, int channel) {
+  if (row < 0 || row >= kRows || channel < 0 || channel >= module.channels) return;
+  Cell(pattern, row, channel).note = kXmKeyOff;
 }
 
-void SongBuilder::Effect(XmPattern& p, int row, int channel, uint8_t effect, uint8_t param) const {
-  Put(p, module.channels, row, channel, 0, 0, -1, effect, param);
+void SongBuilder::Effect(int pattern, int row, int channel, uint8_t effect, uint8_t param) {
+  if (row < 0 || row >= kRows || channel < 0 || channel >= module.channels) return;
+  XmCell& c = Cell(pattern, row, channel);
+  c.effect = effect;
+  c.param = param;
 }
 
-namespace {
-int HitVolume(char c) { return c == 'X' ? 64 : c == 'x' ? 52 : c == 'o' ? 30 : -1; }
+void SongBuilder::Echo(int from, int to, int delay, int percent) {
+  echoes_.push_back({from, to, delay, percent});
+}
 
-// The pitch of `notes` (any octave) closest to `target`.
-int NearestChordTone(const std::vector<int>& notes, int target) {
-  int best = target, bestDistance = 1000;
-  for (int n : notes) {
-    for (int octave = -5; octave <= 5; ++octave) {
-      int p = n + 12 * octave;
-      int d = std::abs(p - target);
-      if (d < bestDistance) { bestDistance = d; best = p; }
+void SongBuilder::Double(int from, int to) { doubles_.push_back({from, to}); }
+
+XmModule SongBuilder::Finish() {
+  for (XmPattern& p : module.patterns) {
+    for (const auto& d : doubles_) {
+      for (int row = 0; row < p.rows; ++row)
+        p.cells[static_cast<size_t>(row) * module.channels + d.second] =
+            p.cells[static_cast<size_t>(row) * module.channels + d.first];
     }
   }
-  return best;
-}
-
-bool InScale(int pitch, int tonic, const std::vector<int>& scale) {
-  int degree = ((pitch - tonic) % 12 + 12) % 12;
-  return std::find(scale.begin(), scale.end(), degree) != scale.end();
-}
-
-// Moves `pitch` by `steps` scale degrees.
-int ScaleStep(int pitch, int steps, int tonic, const std::vector<int>& scale) {
-  int dir = steps > 0 ? 1 : -1;
-  for (int s = 0; s != steps; s += dir) {
-    pitch += dir;
-    while (!InScale(pitch, tonic, scale)) pitch += dir;
-  }
-  return pitch;
-}
-}  // namespace
-
-void DrumBar(const SongBuilder& song, XmPattern& p, int bar, int channel, int instrument,
-             const char* hits, int pitch) {
-  for (int i = 0; i < kBarRows && hits[i]; ++i) {
-    int vol = HitVolume(hits[i]);
-    if (vol >= 0) song.Note(p, bar * kBarRows + i, channel, pitch, instrument, vol);
-  }
-}
-
-void BassBar(const SongBuilder& song, XmPattern& p, int bar, int channel, const Chord& chord,
-             const char* rhythm, int instrument) {
-  std::vector<int> notes = ChordNotes(chord);
-  for (int i = 0; i < kBarRows && rhythm[i]; ++i) {
-    int row = bar * kBarRows + i;
-    switch (rhythm[i]) {
-      case 'r': song.Note(p, row, channel, notes[0], instrument); break;
-      case 'o': song.Note(p, row, channel, notes[0] + 12, instrument); break;
-      case 'f': song.Note(p, row, channel, notes[2], instrument); break;
-      case 't': song.Note(p, row, channel, notes[1], instrument); break;
-      case '.': song.Off(p, row, channel); break;
-      default: break;
-    }
-  }
-}
-
-namespace {
-std::vector<int> Voicing(const Chord& chord, int count, int center) {
-  std::vector<int> notes = ChordNotes(chord);
-  std::vector<int> out;
-  for (int i = 0; i < count; ++i) {
-    int n = notes[i % notes.size()];
-    while (n < center - 6) n += 12;
-    while (n > center + 6) n -= 12;
-    out.push_back(n);
-  }
-  return out;
-}
-}  // namespace
-
-void ChordBar(const SongBuilder& song, XmPattern& p, int bar, int channel, int count,
-              const Chord& chord, int instrument, int vol, int center) {
-  std::vector<int> v = Voicing(chord, count, center);
-  for (int i = 0; i < count; ++i) song.Note(p, bar * kBarRows, channel + i, v[i], instrument, vol);
-}
-
-void StabBar(const SongBuilder& song, XmPattern& p, int bar, int channel, int count,
-             const Chord& chord, int instrument, int vol, int center, const char* rhythm) {
-  std::vector<int> v = Voicing(chord, count, center);
-  for (int r = 0; r < kBarRows && rhythm[r]; ++r) {
-    int row = bar * kBarRows + r;
-    if (rhythm[r] == 'x' || rhythm[r] == 'X') {
-      for (int i = 0; i < count; ++i)
-        song.Note(p, row, channel + i, v[i], instrument, rhythm[r] == 'X' ? vol : vol * 3 / 4);
-    } else if (rhythm[r] == '.') {
-      for (int i = 0; i < count; ++i) song.Off(p, row, channel + i);
-    }
-  }
-}
-
-void ArpBar(const SongBuilder& song, XmPattern& p, int bar, int channel, const Chord& chord,
-            int instrument, int vol, int low, int step, int span) {
-  std::vector<int> tones;
-  for (int octave = 0; octave < 4; ++octave) {
-    for (int n : ChordNotes(chord)) {
-      int pitch = n + 12 * octave;
-      while (pitch < low) pitch += 12;
-      tones.push_back(pitch);
-    }
-  }
-  std::sort(tones.begin(), tones.end());
-  tones.erase(std::unique(tones.begin(), tones.end()), tones.end());
-  int count = std::min<int>(span, static_cast<int>(tones.size()));
-  for (int i = 0, r = 0; r < kBarRows; r += step, ++i) {
-    int k = i % (2 * count - 2 > 0 ? 2 * count - 2 : 1);  // up and down
-    int index = k < count ? k : 2 * count - 2 - k;
-    song.Note(p, bar * kBarRows + r, channel, tones[index], instrument, vol - (i % 2) * 8);
-  }
-}
-
-Melody MelodyCompose(uint32_t seed, const Chord chords[4], int tonic,
-                     const std::vector<int>& scale, int low, int high, const char* rhythm) {
-  ComposeRng rng{seed};
-  Melody m{};
-  int pitch = NearestChordTone(ChordNotes(chords[0]), (low + high) / 2);
-  // Bars 0 and 1 invent the motif; bars 2 and 3 answer it: the same rhythm and contour
-  // moved onto their chords, with the last note resolving to the chord's root.
-  int contour[2 * kBarRows] = {};
-  for (int bar = 0; bar < 4; ++bar) {
-    std::vector<int> tones = ChordNotes(chords[bar]);
-    for (int i = 0; i < kBarRows; ++i) {
-      int row = bar * kBarRows + i;
-      char r = rhythm[(bar % 2) * kBarRows + i];
-      if (r == '.') { m.pitch[row] = -1; continue; }
-      if (r != 'x') continue;
-      int motifRow = (bar % 2) * kBarRows + i;
-      if (bar < 2) {
-        int moves[] = {-2, -1, -1, 1, 1, 2, 0, 3, -3};
-        contour[motifRow] = moves[rng.Below(9)];
-        pitch = ScaleStep(pitch, contour[motifRow], tonic, scale);
-      } else {
-        pitch = ScaleStep(pitch, contour[motifRow], tonic, scale);
+  // Echoes: patterns are played once each, in order, so rows run on across pattern ends.
+  const int channels = module.channels;
+  for (const EchoLine& e : echoes_) {
+    const int total = static_cast<int>(module.orders.size()) * kRows;
+    for (int at = total - 1; at >= 0; --at) {
+      int src = at - e.delay;
+      if (src < 0) continue;
+      const XmCell& s = module.patterns[module.orders[src / kRows]].cells[(src % kRows) * channels + e.from];
+      XmCell& d = module.patterns[module.orders[at / kRows]].cells[(at % kRows) * channels + e.to];
+      if (!s.note) continue;
+      d.note = s.note;
+      d.instrument = s.instrument;
+      int vol = s.volume ? s.volume - 0x10 : static_cast<int>(64 * MusicInstrumentLevel(s.instrument));
+      if (s.note != kXmKeyOff) d.volume = static_cast<uint8_t>(0x10 + vol * e.percent / 100);
+      if (pan[static_cast<size_t>(e.to)] >= 0 && s.note != kXmKeyOff) {
+        d.effect = FxPan;
+        d.param = static_cast<uint8_t>(pan[static_cast<size_t>(e.to)]);
       }
-      if (i % 4 == 0) pitch = NearestChordTone(tones, pitch);
-      while (pitch < low) pitch += 12;
-      while (pitch > high) pitch -= 12;
-      m.pitch[row] = pitch;
     }
   }
-  // The final note of the phrase lands on the last chord's root.
-  for (int row = kRows - 1; row >= 0; --row) {
-    if (m.pitch[row] > 0) {
-      int root = NearestChordTone({chords[3].root}, m.pitch[row]);
-      while (root < low) root += 12;
-      while (root > high) root -= 12;
-      m.pitch[row] = root;
-      break;
+  // Only the instruments the patterns play, renumbered in bank order.
+  std::vector<int> map(module.instruments.size() + 1, 0);
+  for (const XmPattern& p : module.patterns) {
+    for (const XmCell& c : p.cells) {
+      if (c.instrument) map[c.instrument] = 1;
     }
   }
-  return m;
-}
-
-void MelodyWrite(const SongBuilder& song, XmPattern& p, int channel, const Melody& melody,
-                 int instrument, int vol, int transpose) {
-  for (int row = 0; row < kRows; ++row) {
-    if (melody.pitch[row] > 0) song.Note(p, row, channel, melody.pitch[row] + transpose, instrument, vol);
-    else if (melody.pitch[row] < 0) song.Off(p, row, channel);
+  std::vector<XmInstrument> kept;
+  for (size_t i = 1; i < map.size(); ++i) {
+    if (!map[i]) continue;
+    kept.push_back(module.instruments[i - 1]);
+    map[i] = static_cast<int>(kept.size());
   }
-}
-
-void FillBar(const SongBuilder& song, XmPattern& p, int channel, int instrument) {
-  for (int r = 56; r < 64; ++r) song.Note(p, r, channel, 60, instrument, 24 + (r - 56) * 5);
+  for (XmPattern& p : module.patterns) {
+    for (XmCell& c : p.cells) c.instrument = static_cast<uint8_t>(map[c.instrument]);
+  }
+  module.instruments = kept;
+  return module;
 }

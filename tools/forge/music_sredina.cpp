@@ -1,146 +1,327 @@
-// "sredina.xm", the main song: 36 orders of 64 rows at 125 BPM, speed 6 (about 4 min 36 s),
-// in A minor, with sections that follow the show: intro, island, tunnel, morph, landscape,
-// island reprise, matrix and corridor, greetings, corridor finale.
+// "sredina.xm", the main song: 36 orders of 64 rows at 125 BPM, speed 6 (about 4 min 36 s) in
+// A minor. Its sections follow the show: intro (0-1), island (2-7, the landing in 7), tunnel
+// (8-11), morph (12-14), landscape (15-18), island reprise (19), matrix and corridor (20-24),
+// greetings (25-28) and the corridor finale (29-35, faded by the show from order 34 row 48).
+// Rows 56-63, where the scenes stretch, carry fills and risers.
 #include "music_compose.h"
 
 namespace {
 
-enum Channel { ChKick, ChSnare, ChHat, ChCymbal, ChBass, ChPad, ChLead = ChPad + 3, ChArp, ChStab, ChFx,
-               ChannelCount };
+enum Channel {
+  ChKick, ChSnare, ChHat, ChOpenHat, ChCrash, ChTom, ChFx, ChBass, ChPad,
+  ChArp = ChPad + 3, ChLead, ChEcho, ChCounter, ChKick2, ChSnare2, ChBass2, ChLead2, ChannelCount
+};
+const DrumChannels kDrums{ChKick, ChSnare, ChHat, ChTom};
 
-constexpr int kTonic = 57;  // A3
-const Chord kIsland[4] = {{45, ChordMinor}, {41, ChordMajor}, {48, ChordMajor}, {43, ChordMajor}};
-const Chord kLanding[4] = {{38, ChordMinor}, {45, ChordMinor}, {40, ChordMajor}, {45, ChordMinor}};
-const Chord kTunnel[4] = {{45, ChordMinor}, {45, ChordMinor7}, {43, ChordMajor}, {40, ChordMajor}};
-const Chord kMorph[4] = {{38, ChordMinor7}, {45, ChordMinor}, {46, ChordMajor}, {40, ChordSus4}};
-const Chord kMatrix[4] = {{45, ChordMinor}, {45, ChordMinor}, {46, ChordMajor}, {45, ChordMinor}};
-const Chord kGreetings[4] = {{41, ChordMajor}, {43, ChordMajor}, {40, ChordMinor}, {45, ChordMinor}};
+// Themes (rows: 16 a bar, 4 a beat). A: the island's tune, call and answer over eight bars.
+const char* const kThemeA1 = "a4:4 c5:4 e5:6 d5:2  c5:4 a4:4 f5:6 e5:2  e5:4 g5:4 e5:2 d5:2 c5:4  d5:8 b4:4 g4:4";
+const char* const kThemeA2 = "a4:4 c5:4 e5:6 d5:2  c5:4 a4:4 a5:6 g5:2  e5:4 d5:2 c5:2 b4:4 g#4:4  a4:12 -:4";
+// B: the contrast, busier and higher.
+const char* const kThemeB1 = "f5:2 e5:2 d5:2 f5:2 a5:6 g5:2  g5:4 f5:2 d5:2 b4:6 -:2  e5:2 d5:2 c5:2 e5:2 g5:6 f5:2  e5:8 c5:4 a4:4";
+const char* const kThemeB2 = "d5:2 e5:2 f5:2 a5:2 d6:6 c6:2  b5:4 g#5:4 e5:4 d5:4  c6:4 b5:2 a5:2 e5:6 c5:2  a4:12 -:4";
+// The tunnel's tune and riff.
+const char* const kTunnelRiff = "e5:2 a5:2 c6:2 a5:2 e5:2 a5:2 b5:2 c6:2  d5:2 g5:2 b5:2 g5:2 d5:2 g5:2 a5:2 b5:2  "
+                                "c5:2 f5:2 a5:2 f5:2 c5:2 f5:2 g5:2 a5:2  b4:2 e5:2 g#5:2 e5:2 b4:2 e5:2 f5:2 g#5:2";
+const char* const kTunnelTune1 = "a5:6 g5:2 f5:4 c5:4  d5:4 b4:4 g5:8  e5:6 g5:2 b5:4 a5:2 g5:2  a5:12 -:4";
+const char* const kTunnelTune2 = "c6:6 a5:2 f5:4 a5:4  b5:6 g5:2 d5:4 g5:4  g#5:4 b5:4 d6:4 e6:4  e6:8 -:8";
+// The morph's bell line: a slow descending sequence.
+const char* const kMorph1 = "e5:6 c5:2 a4:8  d5:6 b4:2 g4:8  c5:6 a4:2 f4:4 a4:4  b4:16";
+const char* const kMorph2 = "e5:6 c5:2 a4:8  d5:6 b4:2 g4:8  c5:6 a4:2 f4:4 a4:4  g#4:8 b4:8";
+const char* const kMorph3 = "d5:6 f5:2 a5:8  g5:6 e5:2 c5:8  f5:6 d5:2 a4:8  g#4:4 b4:4 d5:4 e5:4";
+// The landscape's rolling tune in C major.
+const char* const kLand1 = "e5:2 g5:2 c6:4 b5:2 g5:2 e5:4  d5:2 g5:2 b5:4 a5:2 g5:2 d5:4  "
+                           "c5:2 e5:2 a5:4 g5:2 e5:2 c5:4  a4:4 c5:4 f5:4 e5:4";
+const char* const kLand2 = "e5:2 g5:2 c6:4 d6:2 c6:2 g5:4  b5:4 d6:4 b5:4 g5:4  a5:2 g5:2 f5:2 e5:2 f5:4 a5:4  g5:12 -:4";
+const char* const kLand4 = "d5:4 f5:4 a5:4 f5:4  e5:4 g5:4 b5:4 g5:4  f5:2 a5:2 c6:4 b5:2 a5:2 f5:4  e5:2 g#5:2 b5:2 d6:2 e6:8";
+const char* const kReprise = "a4:4 c5:4 e5:6 d5:2  c5:4 a4:4 f5:6 e5:2  e5:4 d5:2 c5:2 b4:4 g#4:4  a4:12 -:4";
+// The corridor's menacing riff.
+const char* const kCorridor1 = "a4:3 a4:3 c5:2 b4:4 e4:4  f4:3 f4:3 a4:2 d5:4 c5:4  a4:3 a4:3 c5:2 e5:4 d5:2 c5:2  b4:4 g#4:4 e4:8";
+const char* const kCorridor2 = "d5:3 d5:3 f5:2 e5:4 a4:4  f4:3 f4:3 a4:2 d5:4 f5:4  e5:3 e5:3 c5:2 a4:4 c5:2 e5:2  g#5:4 e5:4 b4:8";
+// Greetings: the sing-along.
+const char* const kGreet1 = "a5:4 g5:4 f5:4 c5:4  d5:4 g5:4 b5:8  b5:4 a5:4 g5:4 e5:4  a5:12 -:4";
+const char* const kGreet2 = "a5:4 g5:4 f5:4 a5:4  b5:4 d6:4 c6:4 b5:4  c6:4 g5:4 e5:4 g5:4  g#5:8 b5:8";
+const char* const kGreet4 = "f5:4 a5:4 d6:8  d6:4 f5:4 bb5:8  g#5:4 b5:4 d6:4 e6:4  e6:16";
+// The bell's counter-phrases on the island.
+const char* const kCounter = "-:8 e6:2 d6:2 c6:4  -:8 a5:2 c6:2 f6:4  -:8 e6:2 g6:2 e6:4  -:8 g#5:2 b5:2 a5:4";
 
-const char* const kMotifRhythm = "x-x-x---x-x-x---" "x---x-x-x-------";
-const char* const kMotifRhythmB = "x--x--x-x---x-x-" "x-x-x-x-x---.---";
-
-struct Parts {
-  const Chord* chords;
-  bool kick = false, snare = false, hats = false, hats16 = false, halfTime = false;
-  int bassStyle = 0;     // 0 none, 1 quarters, 2 eighths, 3 sixteenth ostinato
-  int padVol = 40;       // 0: no pad
-  int arp = 0;           // 0 none, else the instrument
-  int arpStep = 2;
-  const Melody* melody = nullptr;
-  int melodyInstrument = InstLead;
-  int melodyTranspose = 0;
-  bool fill = false, crashIn = false, zaps = false;
+struct Groove {
+  const char* kick = nullptr;
+  const char* snare = nullptr;
+  int snareInst = InstSnare;
+  const char* hat = nullptr;
+  const char* openHat = nullptr;
+  const char* bass = nullptr;
+  int padVol = 0;
+  int padInst = InstPad;
+  const char* arp = nullptr;
+  int arpInst = InstPluck;
+  int arpVol = 38;
+  int arpLow = 57;
 };
 
-void Write(SongBuilder& song, const Parts& parts) {
-  XmPattern& p = song.NewPattern();
-  for (int bar = 0; bar < 4; ++bar) {
-    const Chord& chord = parts.chords[bar];
-    if (parts.kick) {
-      DrumBar(song, p, bar, ChKick, InstKick, parts.halfTime ? "X.........x....." : "X...x...X...x...");
-    }
-    if (parts.snare) {
-      DrumBar(song, p, bar, ChSnare, InstSnare, parts.halfTime ? "........X......." : "....X.......X..o");
-    }
-    if (parts.hats) {
-      DrumBar(song, p, bar, ChHat, InstHat, parts.hats16 ? "xoxoxoxoxoxoxoxo" : "x.o.x.o.x.o.x.oo");
-    }
-    switch (parts.bassStyle) {
-      case 1: BassBar(song, p, bar, ChBass, chord, "r-------r---f---"); break;
-      case 2: BassBar(song, p, bar, ChBass, chord, "r-r-o-r-r-r-o-f-"); break;
-      case 3: BassBar(song, p, bar, ChBass, chord, "r-rrr-ofr-rrr-fo"); break;
-      default: break;
-    }
-    if (parts.padVol > 0) ChordBar(song, p, bar, ChPad, 3, chord, InstPad, parts.padVol, 62);
-    if (parts.arp) ArpBar(song, p, bar, ChArp, chord, parts.arp, 50, 64, parts.arpStep, 6);
-    if (parts.zaps) {
-      song.Note(p, bar * kBarRows + 7, ChFx, 72 - bar * 3, InstZap, 40);
-      song.Note(p, bar * kBarRows + 14, ChFx, 60, InstZap, 28);
-    }
+struct Song {
+  SongBuilder b;
+  Voicer pad, stab;
+
+  int Order(const char* chords, const Groove& g, std::vector<ChordAt>* out = nullptr) {
+    int p = b.NewOrder();
+    std::vector<ChordAt> c = ChordsParse(chords);
+    if (g.kick) Drum(b, p, ChKick, InstKick, g.kick);
+    if (g.snare) Drum(b, p, ChSnare, g.snareInst, g.snare);
+    if (g.hat) Drum(b, p, ChHat, InstHat, g.hat);
+    if (g.openHat) Drum(b, p, ChOpenHat, InstOpenHat, g.openHat);
+    if (g.bass) Bass(b, p, ChBass, c, g.bass, InstBass, 56, 33);
+    if (g.padVol) PadChords(b, p, ChPad, 3, pad, c, g.padInst, g.padVol, 57, 74);
+    else for (int i = 0; i < 3; ++i) b.Off(p, 0, ChPad + i);
+    if (g.arp) Arp(b, p, ChArp, c, g.arp, g.arpInst, g.arpVol, g.arpLow);
+    if (out) *out = c;
+    return p;
   }
-  if (parts.melody) MelodyWrite(song, p, ChLead, *parts.melody, parts.melodyInstrument, 56, parts.melodyTranspose);
-  if (parts.crashIn) song.Note(p, 0, ChCymbal, 60, InstCymbal, 48);
-  if (parts.fill) {
-    for (int r = 56; r < 64; ++r) p.cells[r * song.module.channels + ChSnare] = XmCell{};
-    FillBar(song, p, ChSnare, InstSnare);
+  void Lead(int p, const char* text, int inst = InstLead, int vol = 50, int row = 0, int transpose = 0) {
+    Line(b, p, ChLead, inst, vol, text, row, transpose);
   }
-}
+  void Counter(int p, const char* text, int inst, int vol, int row = 0, int transpose = 0) {
+    Line(b, p, ChCounter, inst, vol, text, row, transpose);
+  }
+  void Crash(int p, int row = 0) { b.Note(p, row, ChCrash, 60, InstCrash, 56); }
+  // The riser: an octave down it lasts two seconds, from row 48 to the next downbeat.
+  void Riser(int p, int row = 48) { b.Note(p, row, ChFx, row == 48 ? 48 : 60, InstRiser, 50); }
+};
+
+const char* const kKickBreak = "X.....x...X.....";
+const char* const kKickFour = "X...X...X...X...";
+const char* const kKickHalf = "X.........x.....";
+const char* const kSnareBack = "....X.......X...";
+const char* const kSnareGhost = "....X..g.g..X..g";
+const char* const kSnareHalf = "........X.......";
+const char* const kHat8 = "x.o.x.o.x.o.x.o.";
+const char* const kHat16 = "xgogxgogxgogxgog";
+const char* const kOpenOff = "..x...x...x...x.";
+const char* const kBass8 = "r-r-o-r-r-r-o-a-";
+const char* const kBassDrive = "r.r.o.r.r.r.o.r.";
+const char* const kBassOct = "r-o-r-o-r-o-r-a-";
+const char* const kBassLong = "r-------r---f---";
+const char* const kBass16 = "rrorrrorrrorrfoa";
 
 }  // namespace
 
 XmModule ComposeSredina() {
-  SongBuilder song;
-  song.module.name = "sredina";
-  song.module.channels = ChannelCount;
-  song.module.speed = 6;
-  song.module.bpm = 125;
-  song.module.instruments = MusicInstrumentBank();
+  Song s;
+  SongBuilder& b = s.b;
+  b.Begin("sredina", ChannelCount, 6, 125);
+  b.master = 1.0;
+  const int pans[ChannelCount] = {-1, -1, 168, 176, 96, 104, -1, -1, 72, 128, 184, 88, -1, 192, 160,
+                                  -1, -1, -1, -1};
+  for (int c = 0; c < ChannelCount; ++c) b.pan[c] = pans[c];
+  b.Double(ChKick, ChKick2);
+  b.Double(ChSnare, ChSnare2);
+  b.Double(ChBass, ChBass2);
+  b.Double(ChLead, ChLead2);
+  b.Echo(ChLead, ChEcho, 3, 38);
+  Groove g;
+  int p;
 
-  const Melody island = MelodyCompose(101, kIsland, kTonic, kScaleMinor, 69, 84, kMotifRhythm);
-  const Melody islandB = MelodyCompose(202, kIsland, kTonic, kScaleMinor, 69, 84, kMotifRhythmB);
-  const Melody landing = MelodyCompose(303, kLanding, kTonic, kScaleHarmonicMinor, 67, 81, kMotifRhythm);
-  const Melody morph = MelodyCompose(404, kMorph, kTonic, kScaleMinor, 64, 79, "x-------x---x---" "x-------x-------");
-  const Melody matrix = MelodyCompose(505, kMatrix, kTonic, kScaleHarmonicMinor, 64, 76, "x--x--x---x--x--" "x--x--x-x-x-x---");
-  const Melody greet = MelodyCompose(606, kGreetings, kTonic, kScaleMinor, 69, 86, kMotifRhythmB);
+  // Intro (0-1): pads and the bell hinting at the tune, then the beat creeps in.
+  g = {}; g.padVol = 40; g.padInst = InstChoir;
+  p = s.Order("Am F C G", g);
+  s.Counter(p, "a5:4 c6:4 e6:6 d6:2 c6:16  c6:4 a5:4 f6:6 e6:2 d6:16", InstBell, 40);
+  b.Note(p, 0, ChBass, 33, InstBass, 40);
+  g.padInst = InstPad; g.hat = "o.g.o.g.o.g.o.g."; g.bass = kBassLong;
+  g.arp = "0...1...2...1..."; g.arpVol = 30;
+  p = s.Order("Am F E7 E7", g);
+  Drum(b, p, ChKick, InstKick, "X.......X.......", 32, 56);
+  s.Counter(p, "a5:4 c6:4 e6:6 d6:2 c6:16  b5:4 g#5:4 e5:8", InstBell, 40);
+  s.Riser(p);
+  Fill(b, p, kDrums, FillRoll);
 
-  auto order = [&](const Parts& parts) {
-    song.module.orders.push_back(static_cast<uint8_t>(song.module.patterns.size()));
-    Write(song, parts);
+  // Island (2-7): the groove, the bell's answers, tune A, tune B, the landing.
+  g = {}; g.kick = kKickBreak; g.snare = kSnareGhost; g.hat = kHat8; g.bass = kBass8; g.padVol = 30;
+  g.arp = "0.1.2.3.4.3.2.1."; g.arpVol = 36;
+  p = s.Order("Am F C G", g);
+  s.Crash(p);
+  p = s.Order("Am F E7 Am", g);
+  s.Counter(p, kCounter, InstBell, 42);
+  Fill(b, p, kDrums, FillToms);
+  g.arp = "0.2.1.2.3.2.1.2.";
+  p = s.Order("Am F C G", g);
+  s.Crash(p);
+  s.Lead(p, kThemeA1);
+  p = s.Order("Am F E7 Am", g);
+  s.Lead(p, kThemeA2);
+  Fill(b, p, kDrums, FillRoll);
+  g.openHat = kOpenOff; g.padInst = InstChoir; g.padVol = 34;
+  p = s.Order("Dm G C Am", g);
+  s.Crash(p);
+  s.Lead(p, kThemeB1);
+  s.Counter(p, "d6:16 b5:16 c6:16 c6:16", InstBell, 28);
+  // The landing: the beat drops away while the bee settles; the flower opens from row 56.
+  g = {}; g.hat = kHat8; g.bass = kBassLong; g.padVol = 36; g.padInst = InstChoir;
+  g.arp = "0.1.2.3.4.3.2.1."; g.arpVol = 34;
+  p = s.Order("Dm E7 Am Am", g);
+  s.Lead(p, kThemeB2);
+  Drum(b, p, ChKick, InstKick, "X...............", 0, 16);
+  Arp(b, p, ChCounter, ChordsParse("Am:64"), "0123456789", InstBell, 36, 69, 56, 64);
+  s.Riser(p);
+  Fill(b, p, kDrums, FillRoll);
+
+  // Tunnel (8-11): four on the floor, a driving bass, every stretch a roll and a riser.
+  g = {}; g.kick = kKickFour; g.snare = kSnareBack; g.snareInst = InstClap; g.hat = kHat16;
+  g.openHat = kOpenOff; g.bass = kBassDrive; g.arp = "0123432101234321"; g.arpVol = 34;
+  p = s.Order("Am G F E7", g);
+  s.Crash(p);
+  s.Riser(p, 56);
+  Fill(b, p, kDrums, FillRoll);
+  g.arp = nullptr; g.padVol = 28;
+  p = s.Order("Am G F E7", g);
+  s.Lead(p, kTunnelRiff, InstSawLead, 40);
+  s.Riser(p, 56);
+  Fill(b, p, kDrums, FillStutter);
+  g.arp = "0123432101234321"; g.arpVol = 30;
+  p = s.Order("F G Em Am", g);
+  s.Crash(p);
+  s.Lead(p, kTunnelTune1, InstSawLead, 46);
+  s.Riser(p, 56);
+  Fill(b, p, kDrums, FillRoll);
+  p = s.Order("F G E7 E7", g);
+  s.Lead(p, kTunnelTune2, InstSawLead, 48);
+  s.Riser(p);
+  Fill(b, p, kDrums, FillToms);
+
+  // Morph (12-14): half time, the bell's slow line over seventh chords; toms at each stretch.
+  g = {}; g.kick = kKickHalf; g.snare = kSnareHalf; g.snareInst = InstClap; g.hat = kHat8;
+  g.bass = kBassLong; g.padVol = 36; g.padInst = InstChoir; g.arp = "0.2.1.3.0.2.1.3."; g.arpVol = 32;
+  p = s.Order("Fmaj7 Em7 Dm7 Cmaj7", g);
+  s.Crash(p);
+  s.Counter(p, kMorph1, InstBell, 52, 0, 12);
+  s.Lead(p, kMorph1, InstLead, 30);
+  Fill(b, p, kDrums, FillToms);
+  p = s.Order("Fmaj7 Em7 Dm7 E7", g);
+  s.Counter(p, kMorph2, InstBell, 52, 0, 12);
+  s.Lead(p, kMorph2, InstLead, 34);
+  Fill(b, p, kDrums, FillToms);
+  p = s.Order("Bbmaj7 Am7 Dm7 E7", g);
+  s.Counter(p, kMorph3, InstBell, 52, 0, 12);
+  s.Lead(p, kMorph3, InstLead, 38);
+  s.Riser(p);
+  Fill(b, p, kDrums, FillRoll);
+
+  // Landscape (15-18): the brightest part, in C major, rolling eighths over the hills.
+  g = {}; g.kick = kKickFour; g.snare = kSnareBack; g.hat = kHat16; g.openHat = kOpenOff;
+  g.bass = kBassOct; g.padVol = 28; g.arp = "0.1.2.1.3.1.2.1."; g.arpVol = 30; g.arpLow = 60;
+  p = s.Order("C G Am F", g);
+  s.Crash(p);
+  s.Lead(p, kLand1, InstSawLead, 44);
+  p = s.Order("C G F G", g);
+  s.Lead(p, kLand2, InstSawLead, 44);
+  Fill(b, p, kDrums, FillBreak);
+  p = s.Order("Am F C G", g);
+  s.Crash(p);
+  s.Lead(p, kThemeA1, InstSawLead, 44);
+  s.Counter(p, kThemeA1, InstPluck, 30, 0, 12);
+  p = s.Order("Dm Em F E7", g);
+  s.Lead(p, kLand4, InstSawLead, 46);
+  s.Riser(p);
+  Fill(b, p, kDrums, FillToms);
+
+  // Island reprise (19): the beat rests; the tune once more, softly.
+  g = {}; g.hat = kHat8; g.bass = kBassLong; g.padVol = 38; g.arp = "0.1.2.3.4.3.2.1."; g.arpVol = 34;
+  p = s.Order("Am F E7 Am", g);
+  s.Crash(p);
+  s.Lead(p, kReprise, InstLead, 46);
+  ClearRows(b, p, ChHat, 56, 64);
+  b.Note(p, 60, ChFx, 84, InstZap, 50);
+
+  // Matrix and corridor (20-24): dark, the glyph rain ticking on the bell, glitches.
+  g = {}; g.hat = kHat16; g.bass = kBass16; g.padVol = 34; g.padInst = InstChoir;
+  g.arp = "0.4.2.5.1.4.2.3."; g.arpInst = InstBell; g.arpVol = 30; g.arpLow = 69;
+  auto zaps = [&](int pat) {
+    for (int bar = 0; bar < 4; ++bar) b.Note(pat, bar * 16 + 7 + (bar % 2) * 4, ChFx, 79 - bar * 3, InstZap, 40);
   };
-  Parts p;
-  // Intro (0-1): pad and bells, the beat creeping in.
-  p = {}; p.chords = kIsland; p.padVol = 36; p.arp = InstBell; p.arpStep = 4; order(p);
-  p.hats = true; p.bassStyle = 1; p.fill = true; order(p);
-  // Island (2-7), the landing in 7.
-  p = {}; p.chords = kIsland; p.kick = p.snare = p.hats = true; p.bassStyle = 1; p.crashIn = true;
-  p.arp = InstPluck; order(p);
-  p.crashIn = false; p.fill = true; order(p);
-  p.fill = false; p.melody = &island; p.bassStyle = 2; p.crashIn = true; order(p);
-  p.crashIn = false; p.melody = &islandB; order(p);
-  p.melody = &island; order(p);
-  p.chords = kLanding; p.melody = &landing; p.fill = true; order(p);
-  // Tunnel (8-11).
-  p = {}; p.chords = kTunnel; p.kick = p.snare = p.hats = p.hats16 = true; p.bassStyle = 2;
-  p.padVol = 32; p.arp = InstLead; p.arpStep = 1; p.crashIn = true; order(p);
-  p.crashIn = false; order(p);
-  p.melody = &matrix; p.melodyInstrument = InstPluck; order(p);
-  p.fill = true; order(p);
-  // Morph (12-14): half time, plucks and a slow line.
-  p = {}; p.chords = kMorph; p.kick = p.snare = p.hats = p.halfTime = true; p.bassStyle = 1;
-  p.arp = InstPluck; p.arpStep = 2; p.melody = &morph; p.melodyInstrument = InstBell; p.crashIn = true; order(p);
-  p.crashIn = false; order(p);
-  p.fill = true; order(p);
-  // Landscape (15-18): the full groove.
-  p = {}; p.chords = kIsland; p.kick = p.snare = p.hats = p.hats16 = true; p.bassStyle = 2;
-  p.arp = InstPluck; p.arpStep = 2; p.melody = &islandB; p.crashIn = true; order(p);
-  p.crashIn = false; p.melody = &island; order(p);
-  p.melody = &islandB; p.melodyTranspose = 12; order(p);
-  p.melody = &landing; p.chords = kLanding; p.melodyTranspose = 0; p.fill = true; order(p);
-  // Island reprise (19).
-  p = {}; p.chords = kIsland; p.kick = p.hats = true; p.bassStyle = 1; p.arp = InstBell;
-  p.arpStep = 4; p.melody = &island; p.crashIn = true; p.fill = true; order(p);
-  // Matrix and corridor (20-24): dark ostinato and glitches.
-  p = {}; p.chords = kMatrix; p.hats = p.hats16 = true; p.bassStyle = 3; p.padVol = 34; p.zaps = true;
-  p.crashIn = true; order(p);
-  p.kick = p.snare = true; p.crashIn = false; p.melody = &matrix; order(p);
-  p.kick = p.snare = false; p.melody = nullptr; order(p);
-  p.kick = true; p.melody = &matrix; p.melodyInstrument = InstPluck; order(p);
-  p.snare = true; p.melodyInstrument = InstLead; p.fill = true; order(p);
-  // Greetings (25-28): brighter, bells and the lead.
-  p = {}; p.chords = kGreetings; p.kick = p.snare = p.hats = true; p.bassStyle = 2; p.arp = InstBell;
-  p.arpStep = 2; p.melody = &greet; p.crashIn = true; order(p);
-  p.crashIn = false; p.hats16 = true; order(p);
-  p.melodyTranspose = 12; p.melodyInstrument = InstPluck; order(p);
-  p.melodyTranspose = 0; p.melodyInstrument = InstLead; p.fill = true; order(p);
-  // Corridor finale (29-35); the show fades it out from order 34.
-  p = {}; p.chords = kTunnel; p.kick = p.snare = p.hats = p.hats16 = true; p.bassStyle = 3;
-  p.arp = InstLead; p.arpStep = 1; p.padVol = 34; p.crashIn = true; order(p);
-  p.crashIn = false; p.melody = &matrix; p.melodyInstrument = InstPluck; order(p);
-  p.chords = kIsland; p.bassStyle = 2; p.arp = InstPluck; p.arpStep = 2; p.melody = &island;
-  p.melodyInstrument = InstLead; p.melodyTranspose = 12; p.crashIn = true; order(p);
-  p.crashIn = false; p.melody = &islandB; p.fill = true; order(p);
-  p.chords = kLanding; p.melody = &landing; p.melodyTranspose = 0; p.fill = false; p.crashIn = true; order(p);
-  p.chords = kIsland; p.melody = &island; p.crashIn = false; order(p);
-  p.chords = kLanding; p.melody = &landing; p.zaps = true; order(p);
-  return song.module;
+  p = s.Order("Am Bb Am E7", g);
+  s.Crash(p);
+  zaps(p);
+  g.kick = kKickFour; g.snare = kSnareBack; g.snareInst = InstClap; g.openHat = kOpenOff;
+  p = s.Order("Dm Bb Am E7", g);
+  s.Lead(p, kCorridor1, InstSawLead, 46);
+  zaps(p);
+  g.kick = nullptr; g.snare = nullptr; g.openHat = nullptr;
+  p = s.Order("Am Bb Am E7", g);
+  s.Lead(p, kCorridor1, InstPluck, 44, 0, 12);
+  zaps(p);
+  g.kick = kKickFour; g.snare = kSnareBack; g.openHat = kOpenOff;
+  p = s.Order("Dm Bb Am E7", g);
+  s.Lead(p, kCorridor2, InstSawLead, 46);
+  zaps(p);
+  g.snare = "....X.......X...";
+  p = s.Order("F E7 F E7", g);
+  s.Lead(p, kCorridor2, InstSawLead, 48, 0, 12);
+  Drum(b, p, ChSnare, InstSnare, "o.o.o.o.x.x.x.x.", 32, 56);
+  s.Riser(p);
+  Fill(b, p, kDrums, FillRoll);
+
+  // Greetings (25-28): uplifting, the sing-along with the bell above it.
+  g = {}; g.kick = kKickFour; g.snare = kSnareBack; g.snareInst = InstClap; g.hat = kHat16;
+  g.openHat = kOpenOff; g.bass = kBassOct; g.padVol = 30; g.arp = "0.1.2.3.2.1.2.3."; g.arpVol = 30;
+  g.arpLow = 60;
+  p = s.Order("F G Em Am", g);
+  s.Crash(p);
+  s.Lead(p, kGreet1, InstSawLead, 46);
+  p = s.Order("F G C E7", g);
+  s.Lead(p, kGreet2, InstSawLead, 46);
+  Fill(b, p, kDrums, FillToms);
+  p = s.Order("F G Em Am", g);
+  s.Crash(p);
+  s.Lead(p, kGreet1, InstSawLead, 46);
+  s.Counter(p, kGreet1, InstBell, 36, 0, 12);
+  p = s.Order("Dm Bb E7 E7", g);
+  s.Lead(p, kGreet4, InstSawLead, 48);
+  s.Counter(p, kGreet4, InstBell, 36, 0, 12);
+  s.Riser(p);
+  Fill(b, p, kDrums, FillRoll);
+
+  // Corridor finale (29-35): tune B, tune A in full, the gun's stabs; the show fades it out.
+  g = {}; g.kick = kKickFour; g.snare = kSnareGhost; g.hat = kHat16; g.openHat = kOpenOff;
+  g.bass = kBass8; g.padVol = 30; g.padInst = InstChoir; g.arp = "0123432101234321"; g.arpVol = 28;
+  p = s.Order("Dm G C Am", g);
+  s.Crash(p);
+  s.Lead(p, kThemeB1, InstSawLead, 46);
+  p = s.Order("Dm E7 Am Am", g);
+  s.Lead(p, kThemeB2, InstSawLead, 46);
+  Fill(b, p, kDrums, FillRoll);
+  p = s.Order("Am F C G", g);
+  s.Crash(p);
+  s.Lead(p, kThemeA1, InstSawLead, 48);
+  s.Counter(p, kThemeA1, InstLead, 32, 0, 12);
+  p = s.Order("Am F E7 Am", g);
+  s.Lead(p, kThemeA2, InstSawLead, 48);
+  s.Counter(p, kThemeA2, InstLead, 32, 0, 12);
+  Fill(b, p, kDrums, FillToms);
+  // Orders 33 and 34: the gun turns in rows 0-31 to hits on the chords, then the corridor runs.
+  const char* const gunChords[2] = {"Am F C G", "Am F E7 Am"};
+  const char* const gunTune[2] = {"e5:4 g5:4 e5:2 d5:2 c5:4  d5:8 b4:4 g4:4",
+                                  "e5:4 d5:2 c5:2 b4:4 g#4:4  a4:12 -:4"};
+  for (int half = 0; half < 2; ++half) {
+    p = s.Order(gunChords[half], g);
+    s.Crash(p);
+    for (int ch : {ChKick, ChSnare, ChHat, ChOpenHat, ChBass, ChArp}) ClearRows(b, p, ch, 0, 32);
+    const std::vector<ChordAt> chords = ChordsParse(gunChords[half]);
+    StabChords(b, p, ChPad, 3, s.stab, chords, InstSawLead, 40, 57, 74, "x.....x.....x...x.....x.....x...");
+    Drum(b, p, ChKick, InstKick, "X.....X.....X...", 0, 32);
+    Bass(b, p, ChBass, chords, "r.....r.....r...", InstBass, 60, 33);
+    Drum(b, p, ChSnare, InstSnare, "................o.o.x.x.X.X.X.X.", 0, 32);
+    s.Crash(p, 32);
+    s.Lead(p, gunTune[half], InstSawLead, 48, 32);
+    s.Counter(p, gunTune[half], InstLead, 32, 32, 12);
+  }
+  // Order 35: the last chord rings out.
+  g = {};
+  p = s.Order("Am:64", g);
+  s.Crash(p);
+  b.Note(p, 0, ChKick, 60, InstKick, 64);
+  b.Note(p, 0, ChBass, 33, InstBass, 60);
+  PadChords(b, p, ChPad, 3, s.pad, ChordsParse("Am:64"), InstChoir, 40, 57, 74);
+  s.Lead(p, "a5:32 -:32", InstSawLead, 46);
+  b.Off(p, 32, ChBass);
+  for (int i = 0; i < 3; ++i) b.Off(p, 48, ChPad + i);
+  return b.Finish();
 }
