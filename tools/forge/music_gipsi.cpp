@@ -48,6 +48,7 @@ XmModule ComposeGipsi() {
   Song s;
   SongBuilder& b = s.b;
   b.Begin("gipsi", ChannelCount, 6, 96);
+  b.master = 1.15;
   const int pans[ChannelCount] = {-1, -1, 176, 96, -1, 80, 128, 176, -1, 200, 88, -1, -1, -1, -1};
   for (int c = 0; c < ChannelCount; ++c) b.pan[c] = pans[c];
   b.Double(ChKick, ChKick2);
@@ -87,9 +88,9 @@ XmModule ComposeGipsi() {
       int bpm = 120 + 56 * (k * 8 + bar) / 71;
       b.Effect(p, bar * kBar, ChTempo, FxSpeed, static_cast<uint8_t>(bpm));
     }
-    OomPa(s, p, c, k < 2 ? 34 : 40);
+    OomPa(s, p, c, k < 2 ? 46 : 54);
     Drum(b, p, ChTamb, InstTambourine, k == 0 ? "--o---o-" : "--x---xo");
-    if (part.drums >= 1) Drum(b, p, ChKick, InstKick, "x...o...");
+    if (part.drums >= 1) Drum(b, p, ChKick, InstKick, "x...g...");
     if (part.drums >= 2) Drum(b, p, ChSnare, InstSnare, "..g...g.");
     if (part.drums >= 3) Drum(b, p, ChSnare, InstSnare, "..o...og");
     if (part.drums >= 1 && k % 2 == 1) b.Note(p, 0, ChCrash, 60, InstCrash, 44);

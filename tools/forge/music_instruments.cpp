@@ -1,7 +1,7 @@
 // The forge's instrument bank: the drum kit (music_drums.cpp) and the tonal voices made
 // here: bass, tuba, pad, choir, square and saw leads, accordion, clarinet, pluck, bell and
-// zap. Looped voices hold whole cycles of every partial from phase 0 and so join seamlessly;
-// one-shots fade to zero before they end. The mix levels balance the bank.
+// zap. Looped voices hold whole cycles of every partial, so they join seamlessly, and start
+// on a zero crossing; one-shots fade to zero before they end. The mix levels balance the bank.
 #include <algorithm>
 #include <cmath>
 
@@ -159,7 +159,7 @@ XmInstrument ZapVoice() {
 // Mix levels in MusicInstrument order.
 constexpr double kLevels[InstCount] = {
     1.00, 0.90, 0.75, 0.70, 0.55, 0.60, 0.85, 0.60, 0.60,  // kick .. tambourine
-    0.70, 0.95, 0.70, 0.72, 1.00, 0.90, 0.90, 0.90,        // bass .. clarinet
+    0.70, 0.95, 0.70, 0.72, 1.00, 0.90, 1.00, 0.70,        // bass .. clarinet
     0.80, 0.75, 0.55,                                      // pluck, bell, zap
 };
 

@@ -66,6 +66,7 @@ XmModule ComposeNjihanje() {
   Song s;
   SongBuilder& b = s.b;
   b.Begin("njihanje", ChannelCount, 8, 117);
+  b.master = 1.1;
   const int pans[ChannelCount] = {-1, -1, 176, 96, 112, -1, 72, 128, 184, 80, -1, 192, 160, -1,
                                   -1, -1, -1, -1};
   for (int c = 0; c < ChannelCount; ++c) b.pan[c] = pans[c];

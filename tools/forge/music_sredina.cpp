@@ -109,7 +109,7 @@ XmModule ComposeSredina() {
   Song s;
   SongBuilder& b = s.b;
   b.Begin("sredina", ChannelCount, 6, 125);
-  b.master = 1.0;
+  b.master = 1.12;
   const int pans[ChannelCount] = {-1, -1, 168, 176, 96, 104, -1, -1, 72, 128, 184, 88, -1, 192, 160,
                                   -1, -1, -1, -1};
   for (int c = 0; c < ChannelCount; ++c) b.pan[c] = pans[c];

@@ -26,13 +26,25 @@ std::vector<double> AdditiveLoop(int length, const std::vector<Partial>& voices,
   std::vector<double> table(static_cast<size_t>(length));
   for (int i = 0; i < length; ++i) table[i] = std::sin(2.0 * kSynthPi * i / length);
   std::vector<double> v(static_cast<size_t>(length), 0.0);
+  NoiseRng rng{1234};
   for (const Partial& voice : voices) {
     for (int h = 1; h <= harmonics; ++h) {
       long k = static_cast<long>(voice.cycles) * h;
       if (k >= length / 2) break;
       double a = amplitude(h) * voice.level;
+      // Scattered phases for detuned voices: they then drift apart and together smoothly
+      // instead of all peaking at one point of the loop. One voice keeps its wave's shape.
+      double u = (rng.Next() + 1.0) * 0.5;
+      long offset = voices.size() > 1 ? static_cast<long>(u * length) % length : 0;
       if (a == 0.0) continue;
-      for (int i = 0; i < length; ++i) v[i] += a * table[(k * i) % length];
+      for (int i = 0; i < length; ++i) v[i] += a * table[(k * i + offset) % length];
+    }
+  }
+  // Start the loop on a rising zero crossing (the loop is periodic, so any start joins).
+  for (int i = 1; i < length; ++i) {
+    if (v[i - 1] < 0.0 && v[i] >= 0.0) {
+      std::rotate(v.begin(), v.begin() + (std::fabs(v[i - 1]) < std::fabs(v[i]) ? i - 1 : i), v.end());
+      break;
     }
   }
   return v;

@@ -27,7 +27,8 @@ struct Partial {
   double level;
 };
 // A loop of `length` frames: for every voice the harmonics h = 1.. (while below Nyquist)
-// with amplitude(h), each a whole number of cycles from sine phase 0, so it joins cleanly.
+// with amplitude(h), each a whole number of cycles in the loop (so it joins cleanly), at
+// scattered phases when there are several voices; the loop starts on a rising zero crossing.
 std::vector<double> AdditiveLoop(int length, const std::vector<Partial>& voices, int harmonics,
                                  double (*amplitude)(int));
 // A forward-looped instrument whose loop holds `cycles` cycles of middle C.
