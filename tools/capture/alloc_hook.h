@@ -13,5 +13,7 @@ bool AllocHookAvailable();
 void AllocHookEnable(bool on);   // counting happens only while enabled
 void AllocSetPhase(AllocPhase phase);
 uint64_t AllocCount(AllocPhase phase);
+// Of those, the ones this program's own code asked for (directly or through operator new).
+uint64_t AllocOwnCount(AllocPhase phase);
 // The counts and the distinct call stacks seen, symbolised.
 void AllocReport(std::FILE* out);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -166,8 +167,18 @@ int RunCapture(const CaptureOptions& o) {
   uint64_t videoFrames = 0;
   bool stillDone = false;
   ShowFrame f;
+  uint64_t allocatingFrames = 0, allocsBefore = 0;
+  int allocatingSections[kSectionCount] = {};
   for (;;) {
     CaptureSessionFrame(&f, o.bench);
+    if (o.countAllocations) {
+      uint64_t now = AllocCount(AllocDrawing) + AllocCount(AllocSound);
+      if (now != allocsBefore) {
+        ++allocatingFrames;
+        ++allocatingSections[f.section];
+      }
+      allocsBefore = now;
+    }
     if (!started && ComparePositions(f.position, o.from) >= 0) {
       started = true;
       startUnits = f.start;
@@ -226,6 +237,21 @@ int RunCapture(const CaptureOptions& o) {
   uint64_t shownUnits = f.start > startUnits ? f.start - startUnits : 0;
   if (ending && f.start >= endUnits) shownUnits = endUnits - startUnits;
   uint64_t showFrames = f.index + 1;
+  // The report names the GL driver's functions: write it while the driver is still loaded.
+  char* allocText = nullptr;
+  size_t allocSize = 0;
+  if (o.countAllocations) {
+    std::FILE* memory = open_memstream(&allocText, &allocSize);
+    if (memory) {
+      std::fprintf(memory, "Show frames that allocated: %llu of %llu; by section:",
+                   static_cast<unsigned long long>(allocatingFrames), static_cast<unsigned long long>(f.index + 1));
+      for (int i = 0; i < kSectionCount; ++i)
+        if (allocatingSections[i] > 0) std::fprintf(memory, " %d:%s %d", kSections[i].song, kSections[i].name, allocatingSections[i]);
+      std::fprintf(memory, "\n");
+      AllocReport(memory);
+      std::fclose(memory);
+    }
+  }
   CaptureSessionClose();
 
   if (error.empty() && out.wav.file && !WavClose(&out.wav)) error = "cannot write " + out.wavPath;
@@ -236,6 +262,7 @@ int RunCapture(const CaptureOptions& o) {
   if (!error.empty()) {
     AbortOutputs(&out);
     delete bench;
+    std::free(allocText);
     return Fail(error);
   }
   if (out.wavIsTemp) std::remove(out.wavPath.c_str());
@@ -246,7 +273,8 @@ int RunCapture(const CaptureOptions& o) {
     BenchPrint(bench, mode, stdout);
     delete bench;
   }
-  if (o.countAllocations) AllocReport(stdout);
+  if (allocText) std::fputs(allocText, stdout);
+  std::free(allocText);
   if (o.stats || progress.enabled) {
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     double showSeconds = static_cast<double>(shownUnits) / unitsPerSecond;
