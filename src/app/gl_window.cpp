@@ -4,6 +4,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/app_state.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
@@ -118,7 +121,14 @@ void GlWindowClose() {
   HostScreenSaverAllow(true);
 }
 
-void MusicSetPaused(int32_t paused) { FMUSIC_SetPaused(app.songHandles[0], static_cast<uint8_t>(paused)); }
+// With KESTRALUNE_TRACE set in the environment, says on stderr where the music stops and
+// goes on again (the end-to-end tests read it).
+void MusicSetPaused(int32_t paused) {
+  FMUSIC_SetPaused(app.songHandles[0], static_cast<uint8_t>(paused));
+  if (std::getenv("KESTRALUNE_TRACE"))
+    std::fprintf(stderr, "music %s at order %d row %d\n", paused ? "paused" : "playing",
+                 FMUSIC_GetOrder(app.songHandles[0]), FMUSIC_GetRow(app.songHandles[0]));
+}
 
 intptr_t GlWindowProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
