@@ -169,8 +169,23 @@ int RunCapture(const CaptureOptions& o) {
   ShowFrame f;
   uint64_t allocatingFrames = 0, allocsBefore = 0;
   int allocatingSections[kSectionCount] = {};
+  // Only the frames that end up in a still or the video are rasterised in full; the benchmark
+  // and the allocation count measure every frame as the program draws it.
+  PictureFilter wanted;
+  if (!o.bench && !o.countAllocations) {
+    wanted = [&](const ShowFrame& next) {
+      if (out.still) {
+        return o.frame >= 0 ? next.index == static_cast<uint64_t>(o.frame)
+                            : ComparePositions(next.position, o.at) >= 0;
+      }
+      if (!out.video) return false;
+      if (!started) return ComparePositions(next.position, o.from) >= 0;
+      const uint64_t limit = ending && endUnits < next.end ? endUnits : next.end;
+      return videoFrames * unitsPerSecond < (limit - startUnits) * fps;
+    };
+  }
   for (;;) {
-    CaptureSessionFrame(&f, o.bench);
+    CaptureSessionFrame(&f, o.bench, wanted);
     if (o.countAllocations) {
       uint64_t now = AllocCount(AllocDrawing) + AllocCount(AllocSound);
       if (now != allocsBefore) {

@@ -116,14 +116,32 @@ bool CaptureSessionOpen(const SessionConfig& config, std::string* error) {
   return true;
 }
 
-void CaptureSessionFrame(ShowFrame* frame, bool finish) {
+void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wanted) {
   CaptureSession& s = captureSession;
   // As the run loop: the frame period is read before the timeline writes the next one.
   int32_t frameMs = app.frameMs;
   RunLoopFrameStart();
   int stageBefore = demo.songStage;
+  frame->index = s.frameCount++;
+  frame->frameMs = frameMs;
   frame->position = ShowPosition{stageBefore + 1, FMUSIC_GetOrder(app.songHandles[0]),
                                  FMUSIC_GetRow(app.songHandles[0])};
+  // The frame lasts its period, or one refresh of the modelled display if that is longer.
+  uint64_t duration = SessionUnitsOfMs(frameMs > 0 ? static_cast<uint64_t>(frameMs) : 0);
+  if (s.config.refreshHz > 0 && duration < 1000) duration = 1000;  // 1000 units = 1/HZ s
+  frame->start = s.now;
+  frame->end = s.now + duration;
+
+  // A frame the next one builds on is drawn in full even when nobody looks at it.
+  const bool picture = !wanted || wanted(*frame) ||
+                       kSections[SectionOf(stageBefore, stageBefore, frame->position.order)].buildsOnLastFrame;
+  if (!picture) {
+    // NOTE: the show never uses the scissor test, so it is free to confine a frame nobody
+    // sees to one pixel: the geometry still runs, the rasteriser has almost nothing to do. The
+    // next frame clears the colour and depth it would have left.
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+  }
   void (*phase)(int) = s.config.phaseHook;
   auto t0 = std::chrono::steady_clock::now();
   if (phase) phase(1);
@@ -132,19 +150,16 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish) {
   else glFlush();
   if (phase) phase(0);
   frame->renderSeconds = SecondsSince(t0);
+  if (!picture) {
+    glDisable(GL_SCISSOR_TEST);
+    glScissor(0, 0, s.config.width, s.config.height);
+  }
 
-  frame->index = s.frameCount++;
-  frame->frameMs = frameMs;
   frame->frameMsWritten = app.frameMs;
   frame->songStage = demo.songStage;
   frame->fadeLevel = demo.fadeLevel;
   frame->section = SectionOf(stageBefore, demo.songStage, frame->position.order);
 
-  // The frame lasts its period, or one refresh of the modelled display if that is longer.
-  uint64_t duration = SessionUnitsOfMs(frameMs > 0 ? static_cast<uint64_t>(frameMs) : 0);
-  if (s.config.refreshHz > 0 && duration < 1000) duration = 1000;  // 1000 units = 1/HZ s
-  frame->start = s.now;
-  frame->end = s.now + duration;
   ClockAdvance(static_cast<uint32_t>(frame->end / s.unitsPerMs - s.now / s.unitsPerMs));
   s.now = frame->end;
 

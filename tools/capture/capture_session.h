@@ -4,6 +4,7 @@
 // and exactly that much audio is rendered. Owns the process-wide `captureSession` record.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct SessionConfig {
   // the allocation counter's hook.
   void (*phaseHook)(int phase) = nullptr;
 };
+
+struct ShowFrame;
+// Asked before each frame draws, with the frame's index, position, start and end filled in:
+// false when nobody will look at its picture. Such a frame runs the whole timeline (every scene
+// keeps its state) but rasterises into one pixel only, unless its section's frames draw over
+// their predecessor's pictures (those are always drawn in full). Unset: every frame is drawn in
+// full.
+using PictureFilter = std::function<bool(const ShowFrame& upcoming)>;
 
 // What one show frame did.
 struct ShowFrame {
@@ -65,7 +74,7 @@ extern CaptureSession captureSession;
 // directory must hold the show's data. False with a message in `error` on failure.
 bool CaptureSessionOpen(const SessionConfig& config, std::string* error);
 // Runs one show frame. With `finish`, waits for the GL work (glFinish) inside the timing.
-void CaptureSessionFrame(ShowFrame* frame, bool finish);
+void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wanted = nullptr);
 // The frame just drawn as RGB rows, top row first, into `rgb` (width x height x 3 bytes).
 void CaptureSessionReadPixels(uint8_t* rgb);
 // Frees the assets and modules, closes the sound output and the context.

@@ -7,6 +7,9 @@ struct SectionInfo {
   int firstOrder;
   int lastOrder;     // inclusive; a large number for "and later"
   const char* name;  // what runs there
+  // Its frames draw over what the frame before left in the colour or depth buffer instead of
+  // clearing it, so none of them may be skipped.
+  bool buildsOnLastFrame = false;
 };
 
 constexpr int kSectionCount = 21;
