@@ -1,9 +1,11 @@
 // The settings file and the launcher's saved values: defaults, corrections, the position
 // check, atomic saving and silent failures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -166,6 +168,30 @@ TEST_F(SettingsTest, WriteLeavesNoTemporaryFiles) {
   int32_t v = 0;
   EXPECT_TRUE(SettingsFileValue(file, "xpos", &v));
   EXPECT_EQ(v, 3);
+}
+
+// A disk that fills up while the settings are written: the write fails quietly, the settings
+// already on disk stay whole and no temporary file is left behind. The file-size limit makes
+// every write past 16 bytes fail as a full disk would (EFBIG instead of ENOSPC).
+TEST_F(SettingsTest, FullDiskKeepsTheOldFile) {
+  const std::string old = "[Settings]\nxpos=1\nypos=2\noutput=1\ndriver=0\nmixer=0\nmulaw=0\noutputrate=22050\n";
+  WriteFile(old);
+  struct rlimit saved;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  const bool written = SettingsFileWrite({{"xpos", 5}, {"ypos", 6}, {"output", 2}, {"outputrate", 44100}});
+  SettingsSave();  // nothing reported, nothing thrown
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &saved));
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(), old);
+  std::string cmd = "test $(ls '" + dir + "/kestralune' | wc -l) -eq 1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  SettingsLoad();
+  EXPECT_EQ(settings.outputrate, 22050);
 }
 
 TEST_F(SettingsTest, FolderInPlaceOfTheFileReadsAsMissing) {
