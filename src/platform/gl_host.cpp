@@ -1,6 +1,10 @@
 // The GL window's host services over SDL2.
 #include "platform/gl_host.h"
 
+#include <dlfcn.h>
+
+#include <initializer_list>
+
 #include <SDL.h>
 
 #include "platform/window.h"
@@ -66,8 +70,26 @@ bool HostGlWindowDestroy(Window* window) {
   return true;
 }
 
+void HostGlKeepDriverLoaded() {
+#if defined(KESTRALUNE_SANITIZE)
+  // NOTE: the loader unloads the driver with the last context, long before the leak check
+  // runs; an extra reference that is never dropped keeps its name in the reports.
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The GL dispatch libraries SDL opens and closes, the vendor libraries behind them and the
+  // driver itself; names that do not exist here are skipped.
+  for (const char* library : {"libGL.so.1", "libEGL.so.1", "libGLX.so.0", "libOpenGL.so.0", "libGLdispatch.so.0",
+                              "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
+    dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+  }
+#endif
+}
+
 void* HostGlContextCreate(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
+  HostGlKeepDriverLoaded();
   return sdl ? SDL_GL_CreateContext(sdl) : nullptr;
 }
 

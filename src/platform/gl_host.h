@@ -18,6 +18,10 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
                            WindowProcFn proc);
 bool HostGlWindowDestroy(Window* window);
 void* HostGlContextCreate(Window* window);
+// In sanitizer builds, pins the GL driver in memory so that leak reports made at exit can still
+// name it (the leak suppressions go by library name); does nothing otherwise. Called before
+// every context is made.
+void HostGlKeepDriverLoaded();
 bool HostGlContextDelete(void* context);
 bool HostGlMakeCurrent(Window* window, void* context);  // null context: none current
 void HostGlSwap(Window* window);

@@ -1,5 +1,6 @@
 // Headless GL context over SDL's offscreen driver, and a small PNG writer for stills.
 #include "platform/headless_gl.h"
+#include "platform/gl_host.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -30,6 +31,7 @@ bool HeadlessGlOpen(int width, int height, int colourBits) {
   headless.window = SDL_CreateWindow("kestralune-headless", 0, 0, width, height,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!headless.window) return false;
+  HostGlKeepDriverLoaded();
   headless.context = SDL_GL_CreateContext(headless.window);
   if (!headless.context || SDL_GL_MakeCurrent(headless.window, headless.context) != 0) {
     HeadlessGlClose();

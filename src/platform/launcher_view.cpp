@@ -2,6 +2,7 @@
 // template 101. It keeps the state of every control (list entries, selection, checks,
 // enabled, visible) and implements the Dialog interface over it.
 #include "platform/launcher_view.h"
+#include "platform/gl_host.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -248,6 +249,7 @@ class LauncherView final : public Dialog {
     WindowAttachSdl(window, sdl);
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    HostGlKeepDriverLoaded();
     context = SDL_GL_CreateContext(sdl);
     if (!context) return false;
     SDL_GL_MakeCurrent(sdl, context);
