@@ -5,10 +5,8 @@
 # seven values. A second run: "Exit" ends it without opening the GL window.
 # Usage: launcher_test.sh <kestralune binary> <build dir>
 set -euo pipefail
-if [ -z "${KESTRALUNE_E2E_INNER:-}" ]; then
-  export KESTRALUNE_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+. "$(dirname "$0")/x11_helpers.sh"
+e2e_under_xvfb 1280x1024x24 "$@"
 
 program=$1
 build=$2
@@ -17,19 +15,6 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 cd "$build"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-wait_window() {  # name, seconds -> window id
-  local id=""
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    # xwininfo sees every named window, message boxes included (xdotool misses those).
-    id=$(xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" 'index($0, name) {print $1; exit}' || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 # Clicks a launcher control at its centre, given in dialog units (1.5 x 1.625 pixels each).
 click_du() {  # window, x, y

@@ -4,10 +4,8 @@
 # status 0, settings saved, no show window.
 # Usage: no_sound_test.sh <kestralune binary> <build dir>
 set -euo pipefail
-if [ -z "${KESTRALUNE_E2E_INNER:-}" ]; then
-  export KESTRALUNE_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$@"
-fi
+. "$(dirname "$0")/x11_helpers.sh"
+e2e_under_xvfb 640x480x24 "$@"
 
 program=$1
 build=$2
@@ -16,18 +14,6 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=no-such-device
 unset SDL_VIDEODRIVER
 cd "$build"
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/run.log" ] && cat "$work/run.log" >&2; exit 1; }
-
-wait_window() {  # name, seconds -> window id
-  local id=""
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" 'index($0, name) {print $1; exit}' || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 openbox >"$work/wm.log" 2>&1 &
 sleep 1

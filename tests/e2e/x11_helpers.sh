@@ -1,0 +1,30 @@
+# Shared by the end-to-end scripts that drive the program under Xvfb; sourced, not run.
+# e2e_under_xvfb SCREEN "$@" re-runs the calling script inside a new Xvfb server of that screen
+# geometry (WxHxDEPTH); the second time through it returns and the script goes on.
+
+e2e_under_xvfb() {  # screen, script arguments...
+  if [ -z "${KESTRALUNE_E2E_INNER:-}" ]; then
+    export KESTRALUNE_E2E_INNER=1
+    local screen=$1
+    shift
+    exec xvfb-run -a -s "-screen 0 $screen" bash "$0" "$@"
+  fi
+}
+
+# Prints the failure and the program's log ($work/run.log, when there is one), then exits.
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${work:-}" ] && [ -f "$work/run.log" ] && cat "$work/run.log" >&2
+  exit 1
+}
+
+wait_window() {  # name, seconds -> window id
+  local id=""
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    # xwininfo sees every named window, message boxes included (xdotool misses those).
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" 'index($0, name) {print $1; exit}' || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
