@@ -22,6 +22,7 @@
 #include "app/app_state.h"
 #include "app/gl_window.h"
 #include "archive_writer.h"
+#include "built_archive.h"
 #include "data/archive.h"
 #include "data/assets.h"
 #include "data/texture.h"
@@ -39,6 +40,8 @@
 #include "platform/headless_gl.h"
 
 namespace {
+
+using namespace built_archive;
 
 constexpr int kViewWidth = 32;
 constexpr int kViewHeight = 24;
@@ -84,22 +87,6 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// The built archive and its directory, read once per test program.
-struct BuiltArchive {
-  std::vector<uint8_t> bytes;
-  std::vector<ArchiveListing> entries;
-};
-
-const BuiltArchive& Built() {
-  static const BuiltArchive built = [] {
-    BuiltArchive b;
-    std::string error;
-    if (ReadFileBytes(KESTRALUNE_BUILD_DIR "/demo.qxd", &b.bytes)) ArchiveReadDirectory(b.bytes, &b.entries, &error);
-    return b;
-  }();
-  return built;
-}
-
 // Names of the pictures and models in the archive: the members the show's frames read.
 std::vector<std::string> SweptMembers() {
   std::vector<std::string> names;
@@ -123,53 +110,6 @@ const char* DamageName(Damage d) {
   return "?";
 }
 
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// The archive without `name`'s directory entry; the members keep their offsets (the directory's
-// place is padded), so only the name is gone.
-std::vector<uint8_t> ArchiveWithout(const std::string& name) {
-  const BuiltArchive& b = Built();
-  std::vector<uint8_t> out(b.bytes.begin(), b.bytes.begin() + 12);
-  PutU32(&out[8], static_cast<uint32_t>(b.entries.size() - 1));
-  for (size_t i = 0; i < b.entries.size(); ++i) {
-    if (b.entries[i].name == name) continue;
-    const uint8_t* raw = &b.bytes[12 + 24 * i];
-    out.insert(out.end(), raw, raw + 24);
-  }
-  out.resize(12 + 24 * b.entries.size(), 0);
-  out.insert(out.end(), b.bytes.begin() + static_cast<long>(out.size()), b.bytes.end());
-  return out;
-}
-
-const ArchiveListing& Entry(const std::string& name) {
-  for (const ArchiveListing& e : Built().entries)
-    if (e.name == name) return e;
-  static const ArchiveListing none;
-  return none;
-}
-
-std::vector<uint8_t> StoredBytes(const std::string& name) {
-  const ArchiveListing& e = Entry(name);
-  const auto first = Built().bytes.begin() + e.offset;
-  return std::vector<uint8_t>(first, first + e.storedSize);
-}
-
-// What the forge wrote for the member, before packing.
-std::vector<uint8_t> PlainBytes(const std::string& name) {
-  std::vector<uint8_t> bytes;
-  ReadFileBytes(std::string(KESTRALUNE_BUILD_DIR "/forge/") + name, &bytes);
-  return bytes;
-}
-
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> bytes(n);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-  return bytes;
-}
-
 uint32_t Seed(const std::string& name, Damage d) {
   uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
@@ -184,14 +124,8 @@ std::vector<uint8_t> LooseFileFor(const std::string& name, Damage d) {
     case Damage::kHalfPlain: return std::vector<uint8_t>(plain.begin(), plain.begin() + plain.size() / 2);
     case Damage::kHalfPacked: return std::vector<uint8_t>(stored.begin(), stored.begin() + stored.size() / 2);
     case Damage::kRandom: return RandomBytes(plain.size(), Seed(name, d));
-    case Damage::kRandomPacked: {
-      std::vector<uint8_t> bytes = RandomBytes(stored.size() < 21 ? 21 : stored.size(), Seed(name, d));
-      std::memcpy(bytes.data(), "QXPD", 4);
-      PutU32(&bytes[4], static_cast<uint32_t>(plain.size()));
-      bytes[10] = 2;
-      bytes[11] = 0;
-      return bytes;
-    }
+    case Damage::kRandomPacked:
+      return RandomPacked(stored.size() < 21 ? 21 : stored.size(), plain.size(), Seed(name, d));
     case Damage::kMissing: break;
   }
   return {};
@@ -262,7 +196,7 @@ class MemberSweepGl : public ::testing::TestWithParam<std::string> {
   // Lays out the working directory for one damage of `name`.
   void Damaged(const std::string& name, Damage d) {
     std::remove(name.c_str());
-    const std::vector<uint8_t> archive = d == Damage::kMissing ? ArchiveWithout(name) : Built().bytes;
+    const std::vector<uint8_t> archive = d == Damage::kMissing ? ArchiveWithout({name}) : Built().bytes;
     ASSERT_TRUE(WriteFileBytes("demo.qxd", archive.data(), archive.size()));
     if (d != Damage::kMissing) {
       const std::vector<uint8_t> loose = LooseFileFor(name, d);

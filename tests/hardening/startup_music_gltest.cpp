@@ -19,12 +19,15 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "archive_writer.h"
+#include "built_archive.h"
 #include "data/archive.h"
 #include "platform/launcher_view.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
 namespace {
+
+using namespace built_archive;
 
 struct Box {
   std::string text, caption;
@@ -46,66 +49,6 @@ int MusicBoxes() {
     if (b.text == "Can't load music!") ++n;
   }
   return n;
-}
-
-struct BuiltArchive {
-  std::vector<uint8_t> bytes;
-  std::vector<ArchiveListing> entries;
-};
-
-const BuiltArchive& Built() {
-  static const BuiltArchive built = [] {
-    BuiltArchive b;
-    std::string error;
-    if (ReadFileBytes(KESTRALUNE_BUILD_DIR "/demo.qxd", &b.bytes)) ArchiveReadDirectory(b.bytes, &b.entries, &error);
-    return b;
-  }();
-  return built;
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// The archive without the directory entries of `names` (the members keep their offsets).
-std::vector<uint8_t> ArchiveWithout(const std::vector<std::string>& names) {
-  const BuiltArchive& b = Built();
-  std::vector<uint8_t> out(b.bytes.begin(), b.bytes.begin() + 12);
-  uint32_t kept = 0;
-  for (size_t i = 0; i < b.entries.size(); ++i) {
-    bool drop = false;
-    for (const std::string& n : names) drop = drop || b.entries[i].name == n;
-    if (drop) continue;
-    const uint8_t* raw = &b.bytes[12 + 24 * i];
-    out.insert(out.end(), raw, raw + 24);
-    ++kept;
-  }
-  PutU32(&out[8], kept);
-  out.resize(12 + 24 * b.entries.size(), 0);
-  out.insert(out.end(), b.bytes.begin() + static_cast<long>(out.size()), b.bytes.end());
-  return out;
-}
-
-std::vector<uint8_t> StoredBytes(const std::string& name) {
-  for (const ArchiveListing& e : Built().entries)
-    if (e.name == name) {
-      const auto first = Built().bytes.begin() + e.offset;
-      return std::vector<uint8_t>(first, first + e.storedSize);
-    }
-  return {};
-}
-
-std::vector<uint8_t> PlainBytes(const std::string& name) {
-  std::vector<uint8_t> bytes;
-  ReadFileBytes(std::string(KESTRALUNE_BUILD_DIR "/forge/") + name, &bytes);
-  return bytes;
-}
-
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> bytes(n);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-  return bytes;
 }
 
 class StartupMusicGl : public ::testing::Test {
@@ -202,11 +145,7 @@ TEST_F(StartupMusicGl, DamagedModulesAreRefusedWithOneMessageOrPlay) {
     const std::vector<uint8_t> plain = PlainBytes(name);
     const std::vector<uint8_t> stored = StoredBytes(name);
     ASSERT_FALSE(plain.empty());
-    std::vector<uint8_t> randomPacked = RandomBytes(stored.size(), 99u + slot);
-    std::memcpy(randomPacked.data(), "QXPD", 4);
-    PutU32(&randomPacked[4], static_cast<uint32_t>(plain.size()));
-    randomPacked[10] = 2;
-    randomPacked[11] = 0;
+    const std::vector<uint8_t> randomPacked = RandomPacked(stored.size(), plain.size(), 99u + slot);
     struct Damage {
       const char* what;
       std::vector<uint8_t> bytes;

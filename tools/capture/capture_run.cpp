@@ -169,19 +169,26 @@ int RunCapture(const CaptureOptions& o) {
   ShowFrame f;
   uint64_t allocatingFrames = 0, allocsBefore = 0;
   int allocatingSections[kSectionCount] = {};
+  // The frame the still is taken from.
+  auto isStill = [&](const ShowFrame& frame) {
+    return (o.hasAt && ComparePositions(frame.position, o.at) >= 0) ||
+           (o.frame >= 0 && frame.index == static_cast<uint64_t>(o.frame));
+  };
+  // Video frame k is at startUnits + k/fps s: one is still due before a show frame ending at
+  // `frameEnd` (or at the end of the capture, if that comes first) shows.
+  auto videoFrameDue = [&](uint64_t frameEnd) {
+    const uint64_t limit = ending && endUnits < frameEnd ? endUnits : frameEnd;
+    return videoFrames * unitsPerSecond < (limit - startUnits) * fps;
+  };
   // Only the frames that end up in a still or the video are rasterised in full; the benchmark
   // and the allocation count measure every frame as the program draws it.
   PictureFilter wanted;
   if (!o.bench && !o.countAllocations) {
     wanted = [&](const ShowFrame& next) {
-      if (out.still) {
-        return o.frame >= 0 ? next.index == static_cast<uint64_t>(o.frame)
-                            : ComparePositions(next.position, o.at) >= 0;
-      }
+      if (out.still) return isStill(next);
       if (!out.video) return false;
       if (!started) return ComparePositions(next.position, o.from) >= 0;
-      const uint64_t limit = ending && endUnits < next.end ? endUnits : next.end;
-      return videoFrames * unitsPerSecond < (limit - startUnits) * fps;
+      return videoFrameDue(next.end);
     };
   }
   for (;;) {
@@ -207,8 +214,7 @@ int RunCapture(const CaptureOptions& o) {
       break;
     }
     if (out.still) {
-      if ((o.hasAt && ComparePositions(f.position, o.at) >= 0) ||
-          (o.frame >= 0 && f.index == static_cast<uint64_t>(o.frame))) {
+      if (isStill(f)) {
         CaptureSessionReadPixels(rgb.data());
         if (!WritePng(o.output.c_str(), rgb.data(), o.width, o.height))
           error = "cannot write " + o.output;
@@ -216,10 +222,9 @@ int RunCapture(const CaptureOptions& o) {
         break;
       }
     } else if (started) {
-      uint64_t limit = ending && endUnits < f.end ? endUnits : f.end;
-      // Video frame k is at startUnits + k/fps s: every one before this frame's end shows it.
+      // Every video frame due before this frame's end shows it.
       bool read = false;
-      while (out.video && videoFrames * unitsPerSecond < (limit - startUnits) * fps) {
+      while (out.video && videoFrameDue(f.end)) {
         if (!read) CaptureSessionReadPixels(rgb.data());
         read = true;
         if (!VideoWriteFrame(&out.writer, rgb.data())) {
