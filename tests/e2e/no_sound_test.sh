@@ -15,8 +15,7 @@ export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=no-such-device
 unset SDL_VIDEODRIVER
 cd "$build"
 
-openbox >"$work/wm.log" 2>&1 &
-sleep 1
+start_window_manager
 
 "$program" >"$work/run.log" 2>&1 &
 pid=$!
@@ -30,11 +29,7 @@ xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
 
-status=""
-for _ in $(seq 1 150); do
-  if ! kill -0 $pid 2>/dev/null; then set +e; wait $pid; status=$?; set -e; break; fi
-  sleep 0.1
-done
+wait_exit $pid 15
 [ -n "$status" ] || fail "the program did not close after the sound error"
 [ "$status" -eq 0 ] || fail "exit status $status"
 if grep -q "KESTRALUNE" <(xwininfo -root -tree 2>/dev/null); then fail "a show window opened"; fi

@@ -25,8 +25,7 @@ bright_share() {  # screenshot, geometry
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a > b)}'; }
 
-openbox >"$work/wm.log" 2>&1 &
-sleep 1
+start_window_manager
 
 "$program" >"$work/run.log" 2>&1 &
 pid=$!
@@ -80,11 +79,7 @@ read -r paused resumed <<<"$rows"
 [ $((resumed - paused)) -le 3 ] || fail "the music moved from row $paused to row $resumed while minimised"
 
 xdotool key Escape
-status=""
-for _ in $(seq 1 300); do
-  if ! kill -0 $pid 2>/dev/null; then set +e; wait $pid; status=$?; set -e; break; fi
-  sleep 0.1
-done
+wait_exit $pid 30
 [ -n "$status" ] || fail "Escape did not end the show"
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -Eq '^outputrate=[0-9]+$' "$XDG_CONFIG_HOME/kestralune/settings.ini" || fail "the settings were not saved"

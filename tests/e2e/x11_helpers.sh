@@ -28,3 +28,19 @@ wait_window() {  # name, seconds -> window id
   done
   return 1
 }
+
+# A window manager, so windows can be minimised and message boxes get focus as on a desktop.
+start_window_manager() {
+  openbox >"$work/wm.log" 2>&1 &
+  sleep 1
+}
+
+# Waits up to SECONDS for the program PID to end; sets `status` to its exit status, or to ""
+# if it is still running.
+wait_exit() {  # pid, seconds
+  status=""
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    if ! kill -0 "$1" 2>/dev/null; then set +e; wait "$1"; status=$?; set -e; return 0; fi
+    sleep 0.1
+  done
+}
