@@ -177,7 +177,18 @@ bool PlatformInit(const char** why) {
   bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (invisible && (!asked || !*asked)) {
     SDL_Quit();
-    if (why) *why = "no X11 or Wayland display (SDL_VIDEODRIVER=offscreen runs headless)";
+    // Say which display did not answer: a set DISPLAY that fails is a different fault
+    // from having none at all.
+    static char message[256];
+    const char* display = SDL_getenv("DISPLAY");
+    if (display && *display)
+      SDL_snprintf(message, sizeof message,
+                   "the X11 display \"%s\" does not answer (SDL_VIDEODRIVER=offscreen runs headless)",
+                   display);
+    else
+      SDL_snprintf(message, sizeof message,
+                   "no X11 or Wayland display (SDL_VIDEODRIVER=offscreen runs headless)");
+    if (why) *why = message;
     return false;
   }
   q.timerEvent = SDL_RegisterEvents(1);

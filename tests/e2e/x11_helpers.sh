@@ -1,14 +1,37 @@
 # Shared by the end-to-end scripts that drive the program under Xvfb; sourced, not run.
-# e2e_under_xvfb SCREEN "$@" re-runs the calling script inside a new Xvfb server of that screen
+# e2e_under_xvfb SCREEN "$@" re-runs the calling script against a new Xvfb server of that screen
 # geometry (WxHxDEPTH); the second time through it returns and the script goes on.
+# The server picks its own free display number and reports it once it accepts clients
+# (-displayfd), so back-to-back runs never race for a number or a socket still being torn down.
 
 e2e_under_xvfb() {  # screen, script arguments...
-  if [ -z "${KESTRALUNE_E2E_INNER:-}" ]; then
-    export KESTRALUNE_E2E_INNER=1
-    local screen=$1
-    shift
-    exec xvfb-run -a -s "-screen 0 $screen" bash "$0" "$@"
+  [ -n "${KESTRALUNE_E2E_INNER:-}" ] && return 0
+  local screen=$1
+  shift
+  local dir number="" server status
+  dir=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  server=$!
+  for _ in $(seq 1 300); do
+    number=$(tr -dc 0-9 <"$dir/display")
+    [ -n "$number" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$number" ]; then
+    echo "FAIL: Xvfb did not start" >&2
+    cat "$dir/xvfb.log" >&2
+    kill "$server" 2>/dev/null || true
+    rm -rf "$dir"
+    exit 1
   fi
+  set +e
+  KESTRALUNE_E2E_INNER=1 DISPLAY=":$number" bash "$0" "$@"
+  status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$dir"
+  exit "$status"
 }
 
 # Prints the failure and the program's log ($work/run.log, when there is one), then exits.
