@@ -2,6 +2,7 @@
 #include "platform/gl_host.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <initializer_list>
 
@@ -70,7 +71,15 @@ bool HostGlWindowDestroy(Window* window) {
   return true;
 }
 
-void HostGlKeepDriverLoaded() {
+void HostGlPrepareDriver() {
+  static bool tuned = false;
+  if (!tuned) {
+    tuned = true;
+    // Both set: fixing the trim threshold also stops the C library from raising the mmap
+    // threshold by itself, and blocks the driver frees must come from the heap to be kept.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  }
 #if defined(KESTRALUNE_SANITIZE)
   // NOTE: the loader unloads the driver with the last context, long before the leak check
   // runs; an extra reference that is never dropped keeps its name in the reports.
@@ -89,7 +98,7 @@ void HostGlKeepDriverLoaded() {
 
 void* HostGlContextCreate(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
-  HostGlKeepDriverLoaded();
+  HostGlPrepareDriver();
   return sdl ? SDL_GL_CreateContext(sdl) : nullptr;
 }
 

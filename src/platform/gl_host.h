@@ -18,10 +18,13 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
                            WindowProcFn proc);
 bool HostGlWindowDestroy(Window* window);
 void* HostGlContextCreate(Window* window);
-// In sanitizer builds, pins the GL driver in memory so that leak reports made at exit can still
-// name it (the leak suppressions go by library name); does nothing otherwise. Called before
-// every context is made.
-void HostGlKeepDriverLoaded();
+// Readies the process for the software GL driver; called before every context is made.
+// Keeps freed heap memory in the process: the driver allocates and frees large blocks on
+// every rasteriser state change (a point size, say), and with the C library's default trim
+// each of those costs fresh pages from the kernel — 200 point sizes a frame took 5 ms. In
+// sanitizer builds it also pins the driver in memory, so that leak reports made at exit can
+// still name it (the leak suppressions go by library name).
+void HostGlPrepareDriver();
 bool HostGlContextDelete(void* context);
 bool HostGlMakeCurrent(Window* window, void* context);  // null context: none current
 void HostGlSwap(Window* window);

@@ -31,7 +31,7 @@ bool HeadlessGlOpen(int width, int height, int colourBits) {
   headless.window = SDL_CreateWindow("kestralune-headless", 0, 0, width, height,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!headless.window) return false;
-  HostGlKeepDriverLoaded();
+  HostGlPrepareDriver();
   headless.context = SDL_GL_CreateContext(headless.window);
   if (!headless.context || SDL_GL_MakeCurrent(headless.window, headless.context) != 0) {
     HeadlessGlClose();

@@ -249,7 +249,7 @@ class LauncherView final : public Dialog {
     WindowAttachSdl(window, sdl);
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-    HostGlKeepDriverLoaded();
+    HostGlPrepareDriver();
     context = SDL_GL_CreateContext(sdl);
     if (!context) return false;
     SDL_GL_MakeCurrent(sdl, context);
