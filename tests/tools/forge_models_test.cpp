@@ -42,8 +42,7 @@ const std::vector<std::vector<std::string>> kMorphGroups = {
 // Lit solids: closed, every edge used once in each direction, enclosing positive volume.
 const std::vector<std::string> kClosedSolids = {
     "pcela0.q3d", "ppipci0.q3d", "ostrvo.q3d", "cvet.q3d",   "cvet2.q3d", "zbrl_0.q3d", "zbrl_1.q3d",
-    "zbrl_2.q3d", "zbrl_3.q3d",  "zbrl_4.q3d", "zvezd.q3d",  "pec0.q3d",  "pec1.q3d",   "pec2.q3d",
-    "pec3.q3d",   "pec4.q3d",    "puca.q3d",   "nebo.q3d"};
+    "zbrl_2.q3d", "zbrl_3.q3d",  "zbrl_4.q3d", "zvezd.q3d",  "puca.q3d",   "nebo.q3d"};
 
 std::vector<uint8_t> Generate(const std::string& name) {
   for (const ForgeMember& member : ForgeModelMembers())
@@ -203,6 +202,40 @@ TEST(ForgeModelsTest, LitSolidsAreClosedAndWoundOutward) {
     } else {
       EXPECT_GT(volume, 0);
     }
+  }
+}
+
+// The corridor is only ever seen from inside: each segment is a tube open at its two joints,
+// seamless around, every face turned toward the axis (so the spot light lights the wall the
+// viewer sees).
+TEST(ForgeModelsTest, CorridorSegmentsAreTubesFacingTheAxis) {
+  for (int k = 0; k < 5; ++k) {
+    const std::string name = "pec" + std::to_string(k) + ".q3d";
+    SCOPED_TRACE(name);
+    const Loaded model = Load(name);
+    ASSERT_TRUE(model.ok);
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    int outward = 0;
+    for (const auto& face : model.faces) {
+      for (int e = 0; e < 3; ++e) ++edges[{face[e], face[(e + 1) % 3]}];
+      const Vec3 &a = model.vertices[face[0]], &b = model.vertices[face[1]], &c = model.vertices[face[2]];
+      const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+      const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz;  // the normal's part across the axis
+      const float radial = nx * (a.x + b.x + c.x) + ny * (a.y + b.y + c.y);
+      if (radial >= 0) ++outward;
+    }
+    EXPECT_EQ(0, outward) << "faces turned away from the axis";
+    int seams = 0, misplacedBorders = 0;
+    for (const auto& edge : edges) {
+      if (edge.second != 1) ++seams;
+      if (edges.count({edge.first.second, edge.first.first})) continue;
+      // A border edge: only at the joints, z = -1 or 1.
+      const Vec3& a = model.vertices[edge.first.first];
+      const Vec3& b = model.vertices[edge.first.second];
+      if (std::fabs(std::fabs(a.z) - 1) > 1e-4 || std::fabs(a.z - b.z) > 1e-4) ++misplacedBorders;
+    }
+    EXPECT_EQ(0, seams) << "edges used twice in one direction";
+    EXPECT_EQ(0, misplacedBorders) << "holes away from the joints";
   }
 }
 

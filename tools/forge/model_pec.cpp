@@ -1,5 +1,5 @@
-// The corridor: five segments 2 long in z (loaded stretched to 4), each a closed thick ring
-// whose inner wall (radius about 2.5, ribbed at both joints) faces the axis, in five patterns;
+// The corridor: five segments 2 long in z (loaded stretched to 4), each a tube whose wall
+// (radius about 2.5, ribbed at both joints) faces the axis, in five patterns;
 // and the gun: a rounded body with grip and sight, and a barrel along -x with a hollow muzzle.
 #include <cmath>
 
@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kAround = 24;
 constexpr int kInnerSteps = 14;    // profile points along the inner wall, z -1..1
-constexpr double kOuterRadius = 2.95;
 
 // Inner radius of segment `pattern` at angle `a` and z in -1..1.
 double InnerRadius(int pattern, double a, double z) {
@@ -28,24 +27,18 @@ double InnerRadius(int pattern, double a, double z) {
   return r + 0.04 * FractalNoise3(std::cos(a) * 2, std::sin(a) * 2, z * 2, 2, 90 + pattern);
 }
 
-// The profile loop: inner wall from z -1 to 1, then the outer wall back (its two corners).
+// The inner wall alone, an open tube wound toward the axis: every camera stands inside the
+// corridor, so an outer wall would only be rasterised behind the inner one, doubling the
+// corridor's cost on a software renderer for nothing seen.
 Mesh BuildSegment(int pattern) {
   Mesh mesh = MakeMesh({"segment"});
-  const int profile = kInnerSteps + 2;
-  AddClosedRing(mesh, [](int) { return static_cast<uint16_t>(0); }, kAround, profile, [=](double u, double v) {
+  const FaceRange wall = AddSheet(mesh, 0, kAround, kInnerSteps - 1, true, [=](double u, double v) {
     const double a = kTwoPi * u;
-    const int j = static_cast<int>(std::lround(v * profile));
-    double r, z;
-    if (j < kInnerSteps) {
-      const double w = static_cast<double>(j) / (kInnerSteps - 1);
-      z = -std::cos(kPi * w);  // steps gather at the joints, where the ribs are
-      r = InnerRadius(pattern, a, z);
-    } else {
-      z = j == kInnerSteps ? 1.0 : -1.0;
-      r = kOuterRadius;
-    }
+    const double z = -std::cos(kPi * v);  // steps gather at the joints, where the ribs are
+    const double r = InnerRadius(pattern, a, z);
     return MVec{r * std::cos(a), r * std::sin(a), z};
   });
+  OrientClosed(mesh, wall, true);
   return mesh;
 }
 
