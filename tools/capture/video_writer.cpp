@@ -9,7 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -81,6 +85,56 @@ bool FfmpegAvailable() {
   return pid > 0 && WaitOk(pid);
 }
 
+// Frames queued for the pipe. The drawing thread fills spare buffers; the writer thread
+// sends them in order and hands the buffers back.
+struct VideoFrameQueue {
+  static constexpr size_t kDepth = 3;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::deque<std::vector<uint8_t>> pending;  // in order, oldest first
+  std::vector<std::vector<uint8_t>> spare;
+  bool closing = false;
+  bool failed = false;
+  std::thread writer;
+};
+
+namespace {
+
+void WriterThread(VideoFrameQueue* q, int fd) {
+  std::unique_lock<std::mutex> hold(q->lock);
+  for (;;) {
+    q->changed.wait(hold, [q] { return !q->pending.empty() || q->closing; });
+    if (q->pending.empty()) return;  // closing with nothing left
+    std::vector<uint8_t> frame = std::move(q->pending.front());
+    q->pending.pop_front();
+    const bool skip = q->failed;
+    hold.unlock();
+    const bool ok = skip || WriteAll(fd, frame.data(), frame.size());
+    hold.lock();
+    if (!ok) q->failed = true;
+    q->spare.push_back(std::move(frame));
+    q->changed.notify_all();
+  }
+}
+
+// Stops the writer thread after it has sent (or, once failed, dropped) every queued frame.
+bool StopWriter(VideoWriter* video) {
+  VideoFrameQueue* q = video->queue;
+  if (!q) return !video->failed;
+  {
+    std::lock_guard<std::mutex> hold(q->lock);
+    q->closing = true;
+  }
+  q->changed.notify_all();
+  q->writer.join();
+  if (q->failed) video->failed = true;
+  delete q;
+  video->queue = nullptr;
+  return !video->failed;
+}
+
+}  // namespace
+
 bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* error) {
   *video = VideoWriter{};
   video->width = width;
@@ -101,9 +155,14 @@ bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* 
       "-f", "rawvideo", "-pix_fmt", "rgb24",
       "-s", std::to_string(width) + "x" + std::to_string(height),
       "-framerate", std::to_string(fps), "-i", "pipe:0",
-      "-an", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
-      // yuv420p needs even sizes: an odd edge gets one black line.
-      "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p"};
+      "-an", "-c:v", "libx264", "-preset", "superfast", "-crf", "18", "-pix_fmt", "yuv420p",
+      // The colour conversion runs in slices on every core, beside the encoder's threads.
+      "-filter_threads", "0"};
+  // yuv420p needs even sizes: an odd edge gets one black line.
+  if (width % 2 != 0 || height % 2 != 0) {
+    args.push_back("-vf");
+    args.push_back("pad=ceil(iw/2)*2:ceil(ih/2)*2");
+  }
   Bitexact(&args);
   args.push_back(video->tempVideo);
   video->child = SpawnFfmpeg(args, fds[0], fds[1]);
@@ -115,19 +174,41 @@ bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* 
     return false;
   }
   video->pipe = fds[1];
+  video->queue = new VideoFrameQueue;
+  video->queue->writer = std::thread(WriterThread, video->queue, video->pipe);
   return true;
 }
 
 bool VideoWriteFrame(VideoWriter* video, const uint8_t* rgb) {
-  if (video->failed || video->pipe < 0) return false;
-  size_t size = static_cast<size_t>(video->width) * video->height * 3;
-  if (!WriteAll(video->pipe, rgb, size)) video->failed = true;
-  else video->frames += 1;
-  return !video->failed;
+  VideoFrameQueue* q = video->queue;
+  if (video->failed || video->pipe < 0 || !q) return false;
+  const size_t size = static_cast<size_t>(video->width) * video->height * 3;
+  std::vector<uint8_t> frame;
+  {
+    std::unique_lock<std::mutex> hold(q->lock);
+    q->changed.wait(hold, [q] { return q->pending.size() < VideoFrameQueue::kDepth || q->failed; });
+    if (q->failed) {
+      video->failed = true;
+      return false;
+    }
+    if (!q->spare.empty()) {
+      frame = std::move(q->spare.back());
+      q->spare.pop_back();
+    }
+  }
+  frame.assign(rgb, rgb + size);
+  {
+    std::lock_guard<std::mutex> hold(q->lock);
+    q->pending.push_back(std::move(frame));
+  }
+  q->changed.notify_all();
+  video->frames += 1;
+  return true;
 }
 
 bool VideoFinish(VideoWriter* video, const std::string& wavPath, const std::string& outputPath,
                  std::string* error) {
+  StopWriter(video);
   if (video->pipe >= 0) close(video->pipe);
   video->pipe = -1;
   bool encoded = video->child > 0 && WaitOk(video->child);
@@ -154,6 +235,14 @@ bool VideoFinish(VideoWriter* video, const std::string& wavPath, const std::stri
 }
 
 void VideoAbort(VideoWriter* video) {
+  if (video->queue) {
+    {
+      // Nothing queued is wanted any more.
+      std::lock_guard<std::mutex> hold(video->queue->lock);
+      video->queue->failed = true;
+    }
+    StopWriter(video);
+  }
   if (video->pipe >= 0) close(video->pipe);
   video->pipe = -1;
   if (video->child > 0) WaitOk(video->child);

@@ -6,9 +6,12 @@
 #include <string>
 #include <sys/types.h>
 
+struct VideoFrameQueue;
+
 struct VideoWriter {
   pid_t child = -1;
   int pipe = -1;            // ffmpeg's standard input
+  VideoFrameQueue* queue = nullptr;  // frames on their way to the pipe, written by a thread
   int width = 0;
   int height = 0;
   int fps = 60;
@@ -21,7 +24,9 @@ struct VideoWriter {
 bool FfmpegAvailable();
 // Starts the encoder for frames of width x height at `fps`. False with a message on failure.
 bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* error);
-// One frame of RGB rows, top row first.
+// One frame of RGB rows, top row first. The frame is copied and written to ffmpeg by a
+// thread of the writer, so the next frame can be drawn meanwhile; waits only while a few
+// frames are already queued. False once ffmpeg has stopped taking frames.
 bool VideoWriteFrame(VideoWriter* video, const uint8_t* rgb);
 // Ends the stream, then muxes it with the WAV at `wavPath` into `outputPath`. Removes the
 // temporary file. False with a message when either pass fails.
