@@ -8,13 +8,8 @@ set -euo pipefail
 . "$(dirname "$0")/x11_helpers.sh"
 e2e_under_xvfb 1280x1024x24 "$@"
 
-program=$1
-build=$2
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-cd "$build"
+e2e_begin "$@"
+export SDL_AUDIODRIVER=dummy
 
 # Clicks a launcher control at its centre, given in dialog units (1.5 x 1.625 pixels each).
 click_du() {  # window, x, y
@@ -26,17 +21,6 @@ click_du() {  # window, x, y
   xdotool mousedown 1
   sleep 0.2
   xdotool mouseup 1
-}
-
-wait_exit() {  # pid, seconds -> sets status
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      set +e; wait "$1"; status=$?; set -e
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # --- Run DEMO, the fallback question, Escape ---------------------------------------------
@@ -57,7 +41,8 @@ kill -0 $pid || fail "the demo ended by itself"
 xdotool windowfocus --sync "$demo" 2>/dev/null || true
 sleep 0.3
 xdotool key Escape
-wait_exit $pid 30 || fail "Escape did not end the demo"
+wait_exit $pid 30
+[ -n "$status" ] || fail "Escape did not end the demo"
 [ "$status" -eq 0 ] || { cat "$work/run.log" >&2; fail "exit status $status"; }
 settings=$XDG_CONFIG_HOME/kestralune/settings.ini
 [ -f "$settings" ] || fail "no settings file"
@@ -74,7 +59,8 @@ launcher=$(wait_window "rUN DeMO Configuration" 30) || fail "the launcher did no
 sleep 1
 click_du "$launcher" 371 81   # "Exit" at (346, 73, 50, 17)
 if wait_window "KESTRALUNE" 2 >/dev/null; then fail "the GL window opened on Exit"; fi
-wait_exit $pid 20 || fail "Exit did not end the program"
+wait_exit $pid 20
+[ -n "$status" ] || fail "Exit did not end the program"
 [ "$status" -eq 0 ] || fail "exit status $status after Exit"
 [ -f "$settings" ] || fail "Exit did not save the settings"
 echo "e2e launcher: ok"

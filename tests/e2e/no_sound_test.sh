@@ -7,13 +7,8 @@ set -euo pipefail
 . "$(dirname "$0")/x11_helpers.sh"
 e2e_under_xvfb 640x480x24 "$@"
 
-program=$1
-build=$2
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=no-such-device
-unset SDL_VIDEODRIVER
-cd "$build"
+e2e_begin "$@"
+export SDL_AUDIODRIVER=no-such-device
 
 start_window_manager
 

@@ -34,6 +34,19 @@ e2e_under_xvfb() {  # screen, script arguments...
   exit "$status"
 }
 
+# The usual start of a script: program and build from its arguments, a scratch folder removed
+# (and every background job stopped) at exit, the settings file inside it, a real X display,
+# and the build folder as the working directory (the program finds demo.qxd there).
+e2e_begin() {  # program, build
+  program=$1
+  build=$2
+  work=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+  export XDG_CONFIG_HOME=$work/config
+  unset SDL_VIDEODRIVER
+  cd "$build"
+}
+
 # Prints the failure and the program's log ($work/run.log, when there is one), then exits.
 fail() {
   echo "FAIL: $*" >&2

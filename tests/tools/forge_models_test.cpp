@@ -78,6 +78,15 @@ Loaded Load(const std::string& name, float scale = 1) {
   return model;
 }
 
+// How often each directed edge (from, to) is used by the model's faces.
+std::map<std::pair<uint32_t, uint32_t>, int> DirectedEdges(const Loaded& model) {
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  for (const auto& face : model.faces) {
+    for (int k = 0; k < 3; ++k) ++edges[{face[k], face[(k + 1) % 3]}];
+  }
+  return edges;
+}
+
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
@@ -183,10 +192,9 @@ TEST(ForgeModelsTest, LitSolidsAreClosedAndWoundOutward) {
     SCOPED_TRACE(name);
     const Loaded model = Load(name);
     ASSERT_TRUE(model.ok);
-    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    const auto edges = DirectedEdges(model);
     double volume = 0;
     for (const auto& face : model.faces) {
-      for (int k = 0; k < 3; ++k) ++edges[{face[k], face[(k + 1) % 3]}];
       const Vec3 &a = model.vertices[face[0]], &b = model.vertices[face[1]], &c = model.vertices[face[2]];
       volume += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
     }
@@ -214,10 +222,9 @@ TEST(ForgeModelsTest, CorridorSegmentsAreTubesFacingTheAxis) {
     SCOPED_TRACE(name);
     const Loaded model = Load(name);
     ASSERT_TRUE(model.ok);
-    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    const auto edges = DirectedEdges(model);
     int outward = 0;
     for (const auto& face : model.faces) {
-      for (int e = 0; e < 3; ++e) ++edges[{face[e], face[(e + 1) % 3]}];
       const Vec3 &a = model.vertices[face[0]], &b = model.vertices[face[1]], &c = model.vertices[face[2]];
       const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
       const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz;  // the normal's part across the axis
