@@ -132,15 +132,22 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   frame->start = s.now;
   frame->end = s.now + duration;
 
-  // A frame the next one builds on is drawn in full even when nobody looks at it.
-  const bool picture = !wanted || wanted(*frame) ||
-                       kSections[SectionOf(stageBefore, stageBefore, frame->position.order)].buildsOnLastFrame;
-  if (!picture) {
+  // A frame nobody looks at only has to leave behind what the next frame reads of it. The
+  // next frame is of the same section, bar the first of a section, which starts from a clear.
+  const bool picture = !wanted || wanted(*frame);
+  const LastFrameUse nextReads =
+      picture ? LastFrameUse::kPicture
+              : kSections[SectionOf(stageBefore, stageBefore, frame->position.order)].usesLastFrame;
+  if (nextReads == LastFrameUse::kNone) {
     // NOTE: the show never uses the scissor test, so it is free to confine a frame nobody
     // sees to one pixel: the geometry still runs, the rasteriser has almost nothing to do. The
     // next frame clears the colour and depth it would have left.
     glScissor(0, 0, 1, 1);
     glEnable(GL_SCISSOR_TEST);
+  } else if (nextReads == LastFrameUse::kDepth) {
+    // NOTE: nor does it touch the colour mask: with colour writes off the rasteriser tests and
+    // writes depth only, exactly as the full frame would.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   }
   void (*phase)(int) = s.config.phaseHook;
   auto t0 = std::chrono::steady_clock::now();
@@ -150,9 +157,11 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   else glFlush();
   if (phase) phase(0);
   frame->renderSeconds = SecondsSince(t0);
-  if (!picture) {
+  if (nextReads == LastFrameUse::kNone) {
     glDisable(GL_SCISSOR_TEST);
     glScissor(0, 0, s.config.width, s.config.height);
+  } else if (nextReads == LastFrameUse::kDepth) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 
   frame->frameMsWritten = app.frameMs;

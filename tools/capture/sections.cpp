@@ -8,9 +8,9 @@ constexpr int kLater = 1 << 30;
 const SectionInfo kSections[kSectionCount] = {
     {1, 0, 1, "intro"},
     {1, 2, 7, "OstrvoScene"},
-    {1, 8, 11, "TunBeeScene", true},    // the tunnel over the last picture
+    {1, 8, 11, "TunBeeScene", LastFrameUse::kPicture},  // the tunnel over the last picture
     {1, 12, 14, "ZbrlStretchScene"},
-    {1, 15, 18, "LandBeeScene", true},  // the land against the last depth
+    {1, 15, 18, "LandBeeScene", LastFrameUse::kDepth},  // the land against the last depth
     {1, 19, 19, "OstrvoScene"},
     {1, 20, 20, "MatrixInterlude"},
     {1, 21, 21, "PecBeeScene"},

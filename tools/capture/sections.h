@@ -2,14 +2,19 @@
 // song by order, the third song as one), so frames can be grouped by what drew them.
 #pragma once
 
+// What a section's frame reads of the picture the frame before it left.
+enum class LastFrameUse {
+  kNone,     // it clears colour and depth first
+  kDepth,    // it clears the colour but draws against the depth left behind
+  kPicture,  // it draws over the colour (and depth) left behind
+};
+
 struct SectionInfo {
   int song;          // 1-3
   int firstOrder;
   int lastOrder;     // inclusive; a large number for "and later"
   const char* name;  // what runs there
-  // Its frames draw over what the frame before left in the colour or depth buffer instead of
-  // clearing it, so none of them may be skipped.
-  bool buildsOnLastFrame = false;
+  LastFrameUse usesLastFrame = LastFrameUse::kNone;
 };
 
 constexpr int kSectionCount = 21;
