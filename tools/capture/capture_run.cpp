@@ -48,15 +48,13 @@ struct Outputs {
   bool video = false;
   bool still = false;
   VideoWriter writer;
-  WavWriter wav;
+  WavWriter wav;  // only when the sound is asked for on its own
   std::string wavPath;
-  bool wavIsTemp = false;
 };
 
 void AbortOutputs(Outputs* out) {
   if (out->video) VideoAbort(&out->writer);
   if (out->wav.file) WavClose(&out->wav);
-  if (out->wavIsTemp) std::remove(out->wavPath.c_str());
 }
 
 int Fail(const std::string& message) {
@@ -129,16 +127,11 @@ int RunCapture(const CaptureOptions& o) {
     return Fail(error);
   }
 
-  if (!o.wav.empty()) {
-    out.wavPath = o.wav;
-  } else if (out.video) {
-    out.wavPath = TempFile(".wav");
-    out.wavIsTemp = true;
-    if (out.wavPath.empty()) error = std::string("cannot create a temporary file: ") + std::strerror(errno);
-  }
-  if (error.empty() && !out.wavPath.empty() && !WavOpen(&out.wav, out.wavPath, config.mixRate))
+  out.wavPath = o.wav;
+  if (!out.wavPath.empty() && !WavOpen(&out.wav, out.wavPath, config.mixRate))
     error = "cannot write " + out.wavPath + ": " + std::strerror(errno);
-  if (error.empty() && out.video) VideoOpen(&out.writer, o.width, o.height, o.fps, &error);
+  if (error.empty() && out.video && !VideoOpen(&out.writer, o.width, o.height, o.fps, config.mixRate, &error))
+    out.video = false;
   if (!error.empty()) {
     AbortOutputs(&out);
     CaptureSessionClose();
@@ -234,11 +227,17 @@ int RunCapture(const CaptureOptions& o) {
         ++videoFrames;
       }
       if (!error.empty()) break;
-      if (out.wav.file) {
-        uint64_t first = f.audioStart, last = f.audioStart + static_cast<uint64_t>(f.audioFrames);
-        if (ending && last > endSample) last = endSample;
-        if (first < startSample) first = startSample;
-        if (last > first) WavWrite(&out.wav, f.audio + (first - f.audioStart) * 2, static_cast<int>(last - first));
+      uint64_t first = f.audioStart, last = f.audioStart + static_cast<uint64_t>(f.audioFrames);
+      if (ending && last > endSample) last = endSample;
+      if (first < startSample) first = startSample;
+      if (last > first) {
+        const int16_t* sound = f.audio + (first - f.audioStart) * 2;
+        const int count = static_cast<int>(last - first);
+        if (out.wav.file) WavWrite(&out.wav, sound, count);
+        if (out.video && !VideoWriteAudio(&out.writer, sound, count)) {
+          error = "ffmpeg stopped taking the sound";
+          break;
+        }
       }
       if (bench) BenchRecord(bench, f.section, f.renderSeconds * 1000.0, f.frameMsWritten);
       ProgressUpdate(&progress, static_cast<double>(f.end - startUnits) / SessionUnitsOfMs(1));
@@ -276,7 +275,7 @@ int RunCapture(const CaptureOptions& o) {
 
   if (error.empty() && out.wav.file && !WavClose(&out.wav)) error = "cannot write " + out.wavPath;
   if (error.empty() && out.video) {
-    VideoFinish(&out.writer, out.wavPath, o.output, &error);
+    VideoFinish(&out.writer, o.output, &error);
     out.video = false;
   }
   if (!error.empty()) {
@@ -285,7 +284,6 @@ int RunCapture(const CaptureOptions& o) {
     std::free(allocText);
     return Fail(error);
   }
-  if (out.wavIsTemp) std::remove(out.wavPath.c_str());
 
   if (bench) {
     char mode[40];

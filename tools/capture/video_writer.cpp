@@ -117,6 +117,33 @@ void WriterThread(VideoFrameQueue* q, int fd) {
   }
 }
 
+// Starts an ffmpeg that reads its input from a new pipe; the write end goes to `*pipeOut`.
+bool StartEncoder(const std::vector<std::string>& args, pid_t* child, int* pipeOut, std::string* error) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    *error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  *child = SpawnFfmpeg(args, fds[0], fds[1]);
+  close(fds[0]);
+  if (*child < 0) {
+    close(fds[1]);
+    *error = "cannot start ffmpeg (is it installed and in PATH?)";
+    return false;
+  }
+  *pipeOut = fds[1];
+  return true;
+}
+
+// Closes the pipe into an encoder and waits for it; true when it ended well.
+bool EndEncoder(pid_t* child, int* pipe) {
+  if (*pipe >= 0) close(*pipe);
+  *pipe = -1;
+  const bool ok = *child > 0 && WaitOk(*child);
+  *child = -1;
+  return ok;
+}
+
 // Stops the writer thread after it has sent (or, once failed, dropped) every queued frame.
 bool StopWriter(VideoWriter* video) {
   VideoFrameQueue* q = video->queue;
@@ -135,19 +162,16 @@ bool StopWriter(VideoWriter* video) {
 
 }  // namespace
 
-bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* error) {
+bool VideoOpen(VideoWriter* video, int width, int height, int fps, int sampleRate, std::string* error) {
   *video = VideoWriter{};
   video->width = width;
   video->height = height;
   video->fps = fps;
   video->tempVideo = TempFile(".mp4");
-  if (video->tempVideo.empty()) {
+  video->tempAudio = TempFile(".m4a");
+  if (video->tempVideo.empty() || video->tempAudio.empty()) {
     *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
-    return false;
-  }
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    *error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    if (!video->tempVideo.empty()) std::remove(video->tempVideo.c_str());
     return false;
   }
   std::vector<std::string> args = {
@@ -155,7 +179,11 @@ bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* 
       "-f", "rawvideo", "-pix_fmt", "rgb24",
       "-s", std::to_string(width) + "x" + std::to_string(height),
       "-framerate", std::to_string(fps), "-i", "pipe:0",
-      "-an", "-c:v", "libx264", "-preset", "superfast", "-crf", "18", "-pix_fmt", "yuv420p",
+      // x264's fastest analysis with the three tools that buy the most size for the least
+      // time (CABAC, B-frames, the deblocking filter): the encoder shares two cores with the
+      // software rasteriser, and a whole show's capture spends most of its time there.
+      "-an", "-c:v", "libx264", "-preset", "ultrafast",
+      "-x264-params", "cabac=1:bframes=3:b-adapt=0:no-deblock=0", "-crf", "18", "-pix_fmt", "yuv420p",
       // The colour conversion runs in slices on every core, beside the encoder's threads.
       "-filter_threads", "0"};
   // yuv420p needs even sizes: an odd edge gets one black line.
@@ -165,15 +193,19 @@ bool VideoOpen(VideoWriter* video, int width, int height, int fps, std::string* 
   }
   Bitexact(&args);
   args.push_back(video->tempVideo);
-  video->child = SpawnFfmpeg(args, fds[0], fds[1]);
-  close(fds[0]);
-  if (video->child < 0) {
-    close(fds[1]);
-    std::remove(video->tempVideo.c_str());
-    *error = "cannot start ffmpeg (is it installed and in PATH?)";
+  // The sound is encoded while the show runs, by a second ffmpeg of its own, so the end of a
+  // capture only has to put the two streams in one file.
+  std::vector<std::string> audioArgs = {
+      "-hide_banner", "-loglevel", "error", "-y",
+      "-f", "s16le", "-ar", std::to_string(sampleRate), "-ac", "2", "-i", "pipe:0",
+      "-c:a", "aac", "-b:a", "192k"};
+  Bitexact(&audioArgs);
+  audioArgs.push_back(video->tempAudio);
+  if (!StartEncoder(args, &video->child, &video->pipe, error) ||
+      !StartEncoder(audioArgs, &video->audioChild, &video->audioPipe, error)) {
+    VideoAbort(video);
     return false;
   }
-  video->pipe = fds[1];
   video->queue = new VideoFrameQueue;
   video->queue->writer = std::thread(WriterThread, video->queue, video->pipe);
   return true;
@@ -206,32 +238,37 @@ bool VideoWriteFrame(VideoWriter* video, const uint8_t* rgb) {
   return true;
 }
 
-bool VideoFinish(VideoWriter* video, const std::string& wavPath, const std::string& outputPath,
-                 std::string* error) {
-  StopWriter(video);
-  if (video->pipe >= 0) close(video->pipe);
-  video->pipe = -1;
-  bool encoded = video->child > 0 && WaitOk(video->child);
-  video->child = -1;
-  if (!encoded || video->failed) {
-    std::remove(video->tempVideo.c_str());
-    *error = "ffmpeg failed while encoding the video";
-    return false;
-  }
-  std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
-                                   "-i", video->tempVideo, "-i", wavPath,
-                                   "-map", "0:v", "-map", "1:a", "-c:v", "copy",
-                                   "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart"};
-  Bitexact(&args);
-  args.push_back(outputPath);
-  pid_t pid = SpawnFfmpeg(args, -1, -1);
-  bool muxed = pid > 0 && WaitOk(pid);
-  std::remove(video->tempVideo.c_str());
-  if (!muxed) {
-    *error = "ffmpeg failed while adding the sound to " + outputPath;
+bool VideoWriteAudio(VideoWriter* video, const int16_t* stereo, int frames) {
+  if (video->audioFailed || video->audioPipe < 0) return false;
+  if (frames <= 0) return true;
+  if (!WriteAll(video->audioPipe, reinterpret_cast<const uint8_t*>(stereo), static_cast<size_t>(frames) * 4)) {
+    video->audioFailed = true;
     return false;
   }
   return true;
+}
+
+bool VideoFinish(VideoWriter* video, const std::string& outputPath, std::string* error) {
+  StopWriter(video);
+  const bool encoded = EndEncoder(&video->child, &video->pipe);
+  const bool sound = EndEncoder(&video->audioChild, &video->audioPipe);
+  bool ok = encoded && sound && !video->failed && !video->audioFailed;
+  if (!ok) {
+    *error = encoded && !video->failed ? "ffmpeg failed while encoding the sound"
+                                       : "ffmpeg failed while encoding the video";
+  } else {
+    std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
+                                     "-i", video->tempVideo, "-i", video->tempAudio,
+                                     "-map", "0:v", "-map", "1:a", "-c", "copy", "-movflags", "+faststart"};
+    Bitexact(&args);
+    args.push_back(outputPath);
+    pid_t pid = SpawnFfmpeg(args, -1, -1);
+    ok = pid > 0 && WaitOk(pid);
+    if (!ok) *error = "ffmpeg failed while adding the sound to " + outputPath;
+  }
+  std::remove(video->tempVideo.c_str());
+  std::remove(video->tempAudio.c_str());
+  return ok;
 }
 
 void VideoAbort(VideoWriter* video) {
@@ -243,9 +280,8 @@ void VideoAbort(VideoWriter* video) {
     }
     StopWriter(video);
   }
-  if (video->pipe >= 0) close(video->pipe);
-  video->pipe = -1;
-  if (video->child > 0) WaitOk(video->child);
-  video->child = -1;
+  EndEncoder(&video->child, &video->pipe);
+  EndEncoder(&video->audioChild, &video->audioPipe);
   if (!video->tempVideo.empty()) std::remove(video->tempVideo.c_str());
+  if (!video->tempAudio.empty()) std::remove(video->tempAudio.c_str());
 }
