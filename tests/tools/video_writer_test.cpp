@@ -87,41 +87,35 @@ TEST_F(VideoWriterTest, OddSizedFramesArriveWholeInOrderWithTheSound) {
 }
 
 TEST_F(VideoWriterTest, AnEncoderThatDiesIsReportedAndCleanedUp) {
-  VideoWriter video;
-  std::string error;
-  ASSERT_TRUE(VideoOpen(&video, 320, 240, 60, 44100, &error)) << error;
-  const std::string temp = video.tempVideo, tempAudio = video.tempAudio;
-  kill(video.child, SIGKILL);
-  std::vector<uint8_t> rgb(320 * 240 * 3, 128);
-  bool refused = false;
-  for (int i = 0; i < 200 && !refused; ++i) refused = !VideoWriteFrame(&video, rgb.data());
-  EXPECT_TRUE(refused) << "frames are still taken after the encoder died";
-  EXPECT_FALSE(VideoFinish(&video, temp + ".mp4", &error));
-  EXPECT_EQ("ffmpeg failed while encoding the video", error);
-  EXPECT_FALSE(Exists(temp));
-  EXPECT_FALSE(Exists(tempAudio));
-  EXPECT_FALSE(Exists(temp + ".mp4"));
-}
-
-TEST_F(VideoWriterTest, ASoundEncoderThatDiesIsReported) {
-  VideoWriter video;
-  std::string error;
-  ASSERT_TRUE(VideoOpen(&video, 64, 48, 30, 44100, &error)) << error;
-  const std::string temp = video.tempVideo, tempAudio = video.tempAudio;
-  kill(video.audioChild, SIGKILL);
-  std::vector<uint8_t> rgb(64 * 48 * 3, 90);
-  std::vector<int16_t> sound(1470 * 2, 1000);
-  bool refused = false;
-  for (int i = 0; i < 200 && !refused; ++i) {
-    ASSERT_TRUE(VideoWriteFrame(&video, rgb.data()));
-    refused = !VideoWriteAudio(&video, sound.data(), 1470);
+  struct Case {
+    bool killSound;     // which of the two encoders dies
+    const char* error;  // what the capture reports at the end
+  };
+  for (const Case& c : {Case{false, "ffmpeg failed while encoding the video"},
+                        Case{true, "ffmpeg failed while encoding the sound"}}) {
+    SCOPED_TRACE(c.killSound ? "sound encoder killed" : "video encoder killed");
+    VideoWriter video;
+    std::string error;
+    ASSERT_TRUE(VideoOpen(&video, 320, 240, 60, 44100, &error)) << error;
+    const std::string temp = video.tempVideo, tempAudio = video.tempAudio;
+    kill(c.killSound ? video.audioChild : video.child, SIGKILL);
+    std::vector<uint8_t> rgb(320 * 240 * 3, 128);
+    std::vector<int16_t> sound(735 * 2, 1000);
+    bool refused = false;
+    for (int i = 0; i < 200 && !refused; ++i) {
+      const bool frameTaken = VideoWriteFrame(&video, rgb.data());
+      const bool soundTaken = VideoWriteAudio(&video, sound.data(), 735);
+      // The encoder that still runs keeps taking its stream.
+      ASSERT_TRUE(c.killSound ? frameTaken : soundTaken);
+      refused = c.killSound ? !soundTaken : !frameTaken;
+    }
+    EXPECT_TRUE(refused) << "the stream is still taken after its encoder died";
+    EXPECT_FALSE(VideoFinish(&video, temp + ".mp4", &error));
+    EXPECT_EQ(c.error, error);
+    EXPECT_FALSE(Exists(temp));
+    EXPECT_FALSE(Exists(tempAudio));
+    EXPECT_FALSE(Exists(temp + ".mp4"));
   }
-  EXPECT_TRUE(refused) << "sound is still taken after its encoder died";
-  EXPECT_FALSE(VideoFinish(&video, temp + ".mp4", &error));
-  EXPECT_EQ("ffmpeg failed while encoding the sound", error);
-  EXPECT_FALSE(Exists(temp));
-  EXPECT_FALSE(Exists(tempAudio));
-  EXPECT_FALSE(Exists(temp + ".mp4"));
 }
 
 TEST_F(VideoWriterTest, AbortDropsQueuedFramesAndTheTemporaryFile) {

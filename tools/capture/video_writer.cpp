@@ -145,9 +145,9 @@ bool EndEncoder(pid_t* child, int* pipe) {
 }
 
 // Stops the writer thread after it has sent (or, once failed, dropped) every queued frame.
-bool StopWriter(VideoWriter* video) {
+void StopWriter(VideoWriter* video) {
   VideoFrameQueue* q = video->queue;
-  if (!q) return !video->failed;
+  if (!q) return;
   {
     std::lock_guard<std::mutex> hold(q->lock);
     q->closing = true;
@@ -157,7 +157,6 @@ bool StopWriter(VideoWriter* video) {
   if (q->failed) video->failed = true;
   delete q;
   video->queue = nullptr;
-  return !video->failed;
 }
 
 }  // namespace
