@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/math.h"
+#include "core/transform.h"
 #include "data/archive.h"
 #include "data/scene.h"
 #include "data/surface.h"
 #include "fuzz_support.h"
-#include "render/math.h"
-#include "render/transform.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-// Process-wide state that the shell shares with the show: the module slots, the frame period,
-// the launcher's unsaved choices and the display-mode table.
+// Process-wide state of the shell: the launcher's unsaved choices and the display-mode table.
+// The module slots and the frame period belong to the show (demo/demo_state.h).
 #pragma once
 #include <cstdint>
 
-struct MusicModule;
 struct Window;
 
 struct DisplayMode {
@@ -14,11 +13,9 @@ struct DisplayMode {
 };
 
 struct AppState {
-  MusicModule* songHandles[3] = {};  // slot 0 always holds the module that plays
   int32_t runDemo = 0;
   int32_t fullscreen = 1;
   int32_t limitFps = 0;
-  int32_t frameMs = 16;  // minimum frame period, written by the timeline every frame
   int32_t displayModeIndex = 0;
   DisplayMode displayModes[4] = {};
   Window* launcherWindow = nullptr;

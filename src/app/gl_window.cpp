@@ -8,9 +8,11 @@
 #include <cstdlib>
 
 #include "app/app_state.h"
+#include "demo/demo_state.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "render/view.h"
 
 GlWindowState glWindow;
 
@@ -58,13 +60,8 @@ void GlWindowStateReset() { glWindow = GlWindowState{}; }
 void GlWindowProjection(int32_t w, int32_t h) {
   if (h == 0) h = 1;
   glViewport(0, 0, w, h);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(w) / static_cast<double>(h), static_cast<double>(0.1f), 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glWindow.viewportWidth = w;
-  glWindow.viewportHeight = h;
+  ViewSetSize(w, h);
+  ViewPerspective(45.0, 100.0);
 }
 
 int32_t GlWindowOpen(const char* title, int32_t width, int32_t height, int32_t bits, int32_t fullscreenRequest) {
@@ -124,10 +121,10 @@ void GlWindowClose() {
 // With KESTRALUNE_TRACE set in the environment, says on stderr where the music stops and
 // goes on again (the end-to-end tests read it).
 void MusicSetPaused(int32_t paused) {
-  FMUSIC_SetPaused(app.songHandles[0], static_cast<uint8_t>(paused));
+  FMUSIC_SetPaused(show.songHandles[0], static_cast<uint8_t>(paused));
   if (std::getenv("KESTRALUNE_TRACE"))
     std::fprintf(stderr, "music %s at order %d row %d\n", paused ? "paused" : "playing",
-                 FMUSIC_GetOrder(app.songHandles[0]), FMUSIC_GetRow(app.songHandles[0]));
+                 FMUSIC_GetOrder(show.songHandles[0]), FMUSIC_GetRow(show.songHandles[0]));
 }
 
 intptr_t GlWindowProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

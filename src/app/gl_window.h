@@ -7,8 +7,6 @@ struct GlWindowState {
   Window* window = nullptr;
   void* renderingContext = nullptr;
   int32_t windowActive = 1;   // 0 while minimised
-  int32_t viewportWidth = 0;  // client size in pixels
-  int32_t viewportHeight = 0; // never 0 once the window is open
   uint32_t showFps = 0;       // lowest bit: print the frame rate
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "demo/demo_state.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/sound.h"
@@ -115,20 +116,20 @@ void TestSound(Window* window) {
     WindowSend(window, WM_CLOSE);
     return;
   }
-  FMUSIC_SetMasterVolume(app.songHandles[0], 150);
-  if (!FMUSIC_PlaySong(app.songHandles[0])) {
+  FMUSIC_SetMasterVolume(show.songHandles[0], 150);
+  if (!FMUSIC_PlaySong(show.songHandles[0])) {
     MessageBoxShow(window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
     return;
   }
   MessageBoxShow(window, "Playing module...", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
-  FMUSIC_StopSong(app.songHandles[0]);
+  FMUSIC_StopSong(show.songHandles[0]);
 }
 
 // The close sequence; "Exit" runs it without killing the timer.
 intptr_t LauncherCloseSequence(Window* window, Dialog* d, bool killTimer) {
   if (killTimer) TimerKill(window, kLauncherTimerId);
   SettingsSave();
-  for (MusicModule*& song : app.songHandles) {
+  for (MusicModule*& song : show.songHandles) {
     if (!song) continue;
     FMUSIC_StopSong(song);
     FMUSIC_FreeSong(song);
@@ -181,7 +182,7 @@ intptr_t LauncherCommand(Window* window, Dialog* d, int id, int code) {
   }
   if (code != CBN_SELCHANGE) return 0;
   switch (id) {
-    case IDC_FRAME_RATE_LIST: app.frameMs = 1000 / ((d->ListSelection(id) + 3) * 10); return 0;
+    case IDC_FRAME_RATE_LIST: show.frameMs = 1000 / ((d->ListSelection(id) + 3) * 10); return 0;
     case IDC_DISPLAY_MODE_LIST: app.displayModeIndex = static_cast<int8_t>(d->ListSelection(id)); return 0;
     case IDC_DRIVER_LIST: settings.driver = static_cast<int8_t>(d->ListSelection(id)); return 0;
     case IDC_MIXER_LIST: MixerChanged(d); return 0;

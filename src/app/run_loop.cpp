@@ -6,7 +6,8 @@
 #include "app/app_state.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
-#include "data/assets.h"
+#include "demo/assets.h"
+#include "demo/demo_state.h"
 #include "demo/timeline.h"
 #include "fx/font.h"
 #include "platform/clock.h"
@@ -21,7 +22,7 @@ void RunLoopReset() { runLoop = RunLoopState{}; }
 uint32_t RunLoopFrameStart() {
   runLoop.fpsFrames += 1;
   uint32_t elapsed = timeGetTime() - runLoop.fpsWindowStart;
-  uint32_t deadline = timeGetTime() + static_cast<uint32_t>(app.frameMs);
+  uint32_t deadline = timeGetTime() + static_cast<uint32_t>(show.frameMs);
   if (elapsed > 1000) {
     runLoop.fpsValue = runLoop.fpsFrames * 1000 / elapsed;
     runLoop.fpsWindowStart = timeGetTime();
@@ -67,8 +68,8 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
     WindowSend(glWindow.window, WM_CLOSE);
     return 1;
   }
-  FMUSIC_SetMasterVolume(app.songHandles[0], 150);
-  if (!FMUSIC_PlaySong(app.songHandles[0]))
+  FMUSIC_SetMasterVolume(show.songHandles[0], 150);
+  if (!FMUSIC_PlaySong(show.songHandles[0]))
     MessageBoxShow(glWindow.window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
   runLoop.fpsWindowStart = timeGetTime();
 
@@ -95,7 +96,7 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   FreeAllAssets();
   GlWindowClose();
   SettingsSave();
-  for (MusicModule*& song : app.songHandles) {
+  for (MusicModule*& song : show.songHandles) {
     FMUSIC_StopSong(song);
     FMUSIC_FreeSong(song);
     song = nullptr;

@@ -10,6 +10,7 @@
 #include "app/run_loop.h"
 #include "app/settings.h"
 #include "data/archive.h"
+#include "demo/demo_state.h"
 #include "platform/dialog.h"
 #include "platform/launcher_view.h"
 #include "platform/sound.h"
@@ -46,8 +47,8 @@ bool AppStartup(void* instance, const char* commandLine) {
       continue;
     }
     uint32_t size = GetMemberSize(kSongNames[slot]);
-    app.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(size));
-    if (!app.songHandles[slot])
+    show.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(size));
+    if (!show.songHandles[slot])
       MessageBoxShow(app.launcherWindow, "Can't load music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
     std::free(module);
   }

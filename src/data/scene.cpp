@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/transform.h"
 #include "data/model.h"
 #include "data/surface.h"
-#include "render/transform.h"
 
 namespace {
 

@@ -87,15 +87,15 @@ void GenerateCoordinates(SceneObject* object, const Surface& surface, uint8_t ma
       const Vec3& p = v[corners[k]];
       float u = 0.0f, w = 0.0f;
       switch (mapping) {
-        case 1:
+        case kMapPlanar:
           u = Component(q[k], ua) / Component(half, ua);
           w = Component(q[k], va) / Component(half, va);
           break;
-        case 2:
-        case 3:
+        case kMapCylindrical:
+        case kMapSpherical:
           MapPoint(mapping, axis, q[k], flag[ta], flag[tc], &u, &w);
           break;
-        case 4: {
+        case kMapFacePlanar: {
           const Vec3& n = face.normal;
           if (std::fabs(n.x) >= 0.5f) {
             u = q[k].y / half.y;
@@ -168,7 +168,7 @@ void MapPoint(uint8_t mapping, uint8_t axis, const Vec3& q, int32_t fa, int32_t 
   // A face lying on the a >= 0 side across theta = 0 keeps its corners next to each other.
   const double shift = (a > 0.0 && c >= 0.0 && fc == 0 && fa == 1) ? 1.0 : 0.0;
   *u = static_cast<float>(theta * kInvTwoPi + shift);
-  if (mapping == 2) *v = static_cast<float>((b + 1.0) * 0.5);
+  if (mapping == kMapCylindrical) *v = static_cast<float>((b + 1.0) * 0.5);
   else *v = static_cast<float>(phi * kInvPi);
 }
 

@@ -4,6 +4,15 @@
 #include <cstdint>
 #include "data/scene.h"
 
+// How a surface's texture coordinates are generated from its vertices.
+enum SurfaceMapping : uint8_t {
+  kMapDirection = 0,    // also any value above kMapFacePlanar
+  kMapPlanar = 1,
+  kMapCylindrical = 2,
+  kMapSpherical = 3,
+  kMapFacePlanar = 4,
+};
+
 // Stores the look of one surface and regenerates the texture coordinates of its faces.
 // mapping: 0 (or above 4) direction, 1 planar, 2 cylindrical, 3 spherical, 4 face-planar.
 // axis 0, 1, 2 picks the coordinates used. An index not below surfaceCount is ignored.

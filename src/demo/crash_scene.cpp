@@ -6,17 +6,18 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/path.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
+#include "demo/view_presets.h"
 #include "fx/effects.h"
 #include "fx/font.h"
 #include "fx/particles.h"
 #include "render/camera.h"
-#include "render/path.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 CrashState crash;
 
@@ -33,13 +34,7 @@ void CrashSetUp() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   SceneBeginFrame(&assets.sceneLand0, 2);
 
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect =
-      static_cast<double>(glWindow.viewportWidth) / static_cast<double>(glWindow.viewportHeight);
-  gluPerspective(55.0, aspect, static_cast<double>(0.1f), 500.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ViewPerspective(55.0);
   glDisable(GL_FOG);
 
   ObjectMorph(assets.objLand0, assets.objLand1, assets.objLand2, 70.0f);

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct MusicModule;
+
 // One ready flag per scene group, named after the set-up that owns it.
 enum ReadyFlag : int32_t {
   kReadyBlueFog = 0,   // ViewPresetBlueFog
@@ -37,3 +39,16 @@ void DemoStateReset();
 // A scene group's set-up has run: its flag becomes 1 and every other flag 0, so any other
 // group that runs later performs its own set-up again.
 void SetReadyFlag(ReadyFlag own);
+
+// What the show shares with the shell: the three module slots, filled by start-up and chained
+// by the timeline, and the frame period the timeline sets for the run loop's limiter.
+// NOTE: the slots outlive a show; DemoStateReset leaves them alone.
+struct ShowState {
+  MusicModule* songHandles[3] = {};  // slot 0 always holds the module that plays
+  int32_t frameMs = 16;              // minimum frame period, written by the timeline every frame
+};
+
+extern ShowState show;
+
+// Back to the values at process start (for tests).
+void ShowStateReset();

@@ -3,14 +3,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/path.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
+#include "demo/view_presets.h"
 #include "render/camera.h"
-#include "render/path.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 // NOTE: the depth test stays off after this scene for the rest of the frame.
 void MatrixInterlude(uint32_t, uint32_t) {
@@ -18,13 +19,7 @@ void MatrixInterlude(uint32_t, uint32_t) {
     CameraInit(&mainCamera, 256.0f, 319.0f, 239.0f, 1.0f, 1.0f, 0, 640, 0, 480);
     CameraReset(&mainCamera);
     SetReadyFlag(kReadyMatrix);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const double aspect =
-        static_cast<double>(glWindow.viewportWidth) / static_cast<double>(glWindow.viewportHeight);
-    gluPerspective(45.0, aspect, static_cast<double>(0.1f), 500.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    ViewPerspective(45.0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     CameraSetPosition(&mainCamera, 0.0f, 0.0f, -0.5f);
     glDisable(GL_LIGHT1);

@@ -6,15 +6,15 @@
 
 #include <initializer_list>
 
-#include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/path.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "fx/effects.h"
 #include "render/camera.h"
-#include "render/path.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 namespace {
 
@@ -32,12 +32,7 @@ void LandSetUp(int clearDepth) {
   glHint(GL_FOG_HINT, GL_DONT_CARE);
   glFogf(GL_FOG_START, 0.1f);
   glFogf(GL_FOG_END, 1.5f);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect = static_cast<double>(glWindow.viewportWidth) / static_cast<double>(glWindow.viewportHeight);
-  gluPerspective(45.0, aspect, static_cast<double>(0.1f), 500.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ViewPerspective(45.0);
   CameraSetPosition(&mainCamera, 0.0f, 0.0f, 0.1f);
   for (int c = 0; c < kPointColumns; ++c)
     for (int r = 0; r < kPointRows; ++r) {

@@ -1,7 +1,7 @@
 // The notes scroller: the closing text block that rises over the third song's scene.
-#include "app/gl_window.h"
 #include "demo/scenes.h"
 #include "fx/font.h"
+#include "render/view.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr const char* kNotes[] = {
 // NOTE: x follows the window's width while the text grid is always 640 wide, so in a wider
 // window the block sits right of centre.
 void NotesScroller(float s) {
-  const int32_t half = static_cast<int32_t>(static_cast<uint32_t>(glWindow.viewportWidth) >> 1);
+  const int32_t half = static_cast<int32_t>(static_cast<uint32_t>(view.viewportWidth) >> 1);
   const float x = static_cast<float>(half - 210);
   int32_t k = 0;
   for (const char* line : kNotes) {

@@ -6,21 +6,22 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/path.h"
+#include "core/transform.h"
+#include "data/texture_slots.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
+#include "demo/view_presets.h"
 #include "fx/effects.h"
 #include "render/camera.h"
-#include "render/path.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 OstrvoState ostrvo;
 
 namespace {
 
-constexpr uint16_t kSeaTexture = 14;
 
 // A path point, or the origin when the path is missing or empty.
 Vec3 PointOrOrigin(const Vec3* p) { return p ? *p : Vec3{0.0f, 0.0f, 0.0f}; }
@@ -38,16 +39,6 @@ void AimBee(float x, float y, float z) {
   ObjectLookAt(assets.objPcela, x, y, z);
   ObjectLookAt(assets.objKrila, x, y, z);
   ObjectLookAt(assets.objPipci, x, y, z);
-}
-
-void SetPerspective(float fieldOfView) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect =
-      static_cast<double>(glWindow.viewportWidth) / static_cast<double>(glWindow.viewportHeight);
-  gluPerspective(fieldOfView, aspect, static_cast<double>(0.1f), 500.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 void OstrvoSetUp() {
@@ -98,7 +89,7 @@ void OstrvoScene(uint32_t order, uint32_t row) {
   // Zoom pulse; outside these rows the last angle stays in force.
   if ((order == 3 || order == 5) && row < 32) {
     ostrvo.fovPulse = PingPong(ostrvo.fovPulse, 2.0f, &ostrvo.fovFalling, 45.0f, 95.0f);
-    SetPerspective(ostrvo.fovPulse);
+    ViewPerspective(ostrvo.fovPulse);
   }
   glBlendFunc(GL_SRC_ALPHA, GL_SRC_COLOR);
   glClearColor(0.0f, 0.36f, 0.92f, 0.0f);
@@ -106,7 +97,7 @@ void OstrvoScene(uint32_t order, uint32_t row) {
   Vec3 p;
   if (order == 7) {
     p = PointOrOrigin(PathNext(assets.path5));
-    SetPerspective(45.0f);
+    ViewPerspective(45.0f);
   } else {
     p = PointOrOrigin(PathNext(assets.path3));
   }
@@ -131,6 +122,6 @@ void OstrvoScene(uint32_t order, uint32_t row) {
 
   SceneDraw(&assets.sceneOstrvo, &mainCamera);
   SceneDraw(&assets.scenePcela, &mainCamera);
-  WaterSurfaceDraw(&mainCamera, kSeaTexture);
+  WaterSurfaceDraw(&mainCamera, kSlotShar06);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }

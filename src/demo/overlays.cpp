@@ -2,19 +2,19 @@
 // the viewer), the fade-out overlay that ends each song and the red tint of the second song.
 #include <GL/gl.h>
 
-#include "app/app_state.h"
-#include "data/assets.h"
+#include "core/transform.h"
 #include "data/texture.h"
+#include "data/texture_slots.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/timeline.h"
+#include "demo/view_presets.h"
 #include "fx/effects.h"
 #include "render/camera.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
 
 namespace {
 
-constexpr uint16_t kTexLogo = 9;  // qxlogo2.raw, 256 x 128
 
 // The quad over the whole view at one unit in front of the eye (with the identity model-view
 // translated by -1 and the 45-degree perspective of the show it covers the frame).
@@ -62,7 +62,7 @@ void IntroScene() {
     for (SceneObject* part : parts) ObjectRotate(part, 12, 21, 0);
     BeeRotateTranslate(0, 0, 0, 0.0f, 0.0f, 10.0f);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    app.frameMs = 3;
+    show.frameMs = 3;
   }
 
   demo.introBrightness += 0.1f;
@@ -77,7 +77,7 @@ void IntroScene() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, textureNames[kTexLogo]);
+  glBindTexture(GL_TEXTURE_2D, textureNames[kSlotLogo]);
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, 0.0f);
   glVertex3f(-1.0f, -0.64f, 0.0f);
@@ -108,7 +108,7 @@ void IntroScene() {
 // by the scene changes nothing under this blend.
 void FadeOutOverlay(int32_t step) {
   glBlendFunc(GL_DST_COLOR, GL_SRC_ALPHA);
-  timelineMusic.SetMasterVolume(app.songHandles[0], demo.fadeLevel);
+  timelineMusic.SetMasterVolume(show.songHandles[0], demo.fadeLevel);
   OverlayQuad(0.0f, 0.0f, 0.0f, static_cast<float>(demo.fadeLevel * 0.006666666666666667));
   if (step == 1) {
     if (demo.fadeLevel != 0) demo.fadeLevel -= 1;

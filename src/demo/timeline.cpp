@@ -3,7 +3,6 @@
 // the overlays the dispatchers draw themselves live in overlays.cpp.
 #include "demo/timeline.h"
 
-#include "app/app_state.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "fx/effects.h"
@@ -27,12 +26,12 @@ constexpr int32_t kFullVolume = 150;
 void SongSwitch(int slot) {
   demo.fadeLevel = kFullVolume;
   demo.songStage += 1;
-  timelineMusic.SetMasterVolume(app.songHandles[slot], kFullVolume);
-  timelineMusic.PlaySong(app.songHandles[slot]);
-  timelineMusic.StopSong(app.songHandles[0]);
-  MusicModule* playing = app.songHandles[slot];
-  app.songHandles[slot] = app.songHandles[0];
-  app.songHandles[0] = playing;
+  timelineMusic.SetMasterVolume(show.songHandles[slot], kFullVolume);
+  timelineMusic.PlaySong(show.songHandles[slot]);
+  timelineMusic.StopSong(show.songHandles[0]);
+  MusicModule* playing = show.songHandles[slot];
+  show.songHandles[slot] = show.songHandles[0];
+  show.songHandles[0] = playing;
 }
 
 }  // namespace
@@ -46,8 +45,8 @@ void TimelineScenesReset() { timelineScenes = kShowScenes; }
 // NOTE: the library reports -1 for a missing module; as an unsigned position that is past
 // every section, so such a frame draws nothing.
 void Timeline() {
-  const uint32_t order = static_cast<uint32_t>(timelineMusic.GetOrder(app.songHandles[0]));
-  const uint32_t row = static_cast<uint32_t>(timelineMusic.GetRow(app.songHandles[0]));
+  const uint32_t order = static_cast<uint32_t>(timelineMusic.GetOrder(show.songHandles[0]));
+  const uint32_t row = static_cast<uint32_t>(timelineMusic.GetRow(show.songHandles[0]));
 
   switch (demo.songStage) {
     case 0:
@@ -77,37 +76,37 @@ void SongOneTimeline(uint32_t order, uint32_t row) {
   if (order <= 1) {
     IntroScene();  // writes frameMs in its set-up only
   } else if (order <= 7) {
-    app.frameMs = 10;
+    show.frameMs = 10;
     scenes.OstrvoScene(order, row);
   } else if (order <= 11) {
-    app.frameMs = 10;
+    show.frameMs = 10;
     scenes.TunBeeScene(order, row);
   } else if (order <= 14) {
-    app.frameMs = 10;
+    show.frameMs = 10;
     scenes.ZbrlStretchScene(order, row);
   } else if (order <= 18) {
-    app.frameMs = 6;
+    show.frameMs = 6;
     scenes.LandBeeScene(order, row);
   } else if (order == 19) {
-    app.frameMs = 10;
+    show.frameMs = 10;
     scenes.OstrvoScene(order, row);
   } else if (order == 20) {
-    app.frameMs = 12;
+    show.frameMs = 12;
     scenes.MatrixInterlude(order, row);
   } else if (order == 21) {
-    app.frameMs = 12;
+    show.frameMs = 12;
     scenes.PecBeeScene(order, row);
   } else if (order <= 24) {
-    app.frameMs = 12;
+    show.frameMs = 12;
     scenes.MatrixInterlude(order, row);
   } else if (order <= 28) {
-    app.frameMs = 12;
+    show.frameMs = 12;
     scenes.TnScene();
   } else if (order <= 32) {
-    app.frameMs = 12;
+    show.frameMs = 12;
     scenes.PecBeeScene(order, row);
   } else if (order <= 34) {
-    app.frameMs = 12;
+    show.frameMs = 12;
     if (row <= 31) {
       scenes.PecPucaScene(order, row);
     } else {
@@ -116,7 +115,7 @@ void SongOneTimeline(uint32_t order, uint32_t row) {
     if (order == 34 && row >= 48) FadeOutOverlay(1);
   } else if (order == 35) {
     // Rows 17 and later never get here: the state machine has switched songs.
-    app.frameMs = 12;
+    show.frameMs = 12;
     scenes.PecBeeScene(order, row);
     FadeOutOverlay(1);
   }
@@ -127,27 +126,27 @@ void SongTwoTimeline(uint32_t order, uint32_t row) {
   const TimelineScenes& scenes = timelineScenes;
   switch (order) {
     case 0:
-      app.frameMs = 12;
+      show.frameMs = 12;
       scenes.MatrixInterlude(order, row);
       RedTint();
       return;
     case 1:
-      app.frameMs = 6;
+      show.frameMs = 6;
       scenes.LandScene(order, row);
       RedTint();
       return;
     case 2:
-      app.frameMs = 10;
+      show.frameMs = 10;
       scenes.ZbrlScene(order, row);
       RedTint();
       return;
     case 3:
-      app.frameMs = 10;
+      show.frameMs = 10;
       scenes.TunnelInterlude(order, row);
       RedTint();
       return;
     default:
-      app.frameMs = 25;
+      show.frameMs = 25;
       scenes.CrashScene(order, row);
       if (order >= 9) FadeOutOverlay(2);
       return;
@@ -155,7 +154,7 @@ void SongTwoTimeline(uint32_t order, uint32_t row) {
 }
 
 void SongThreeFrame() {
-  app.frameMs = 10;
+  show.frameMs = 10;
   timelineScenes.OstrvoScene(0, 0);
   demo.songThreeClock += 0.003f;
   ScrollPanelsDraw(demo.songThreeClock);

@@ -6,15 +6,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/path.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "fx/font.h"
 #include "fx/particles.h"
-#include "render/path.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 // The longer names start further left.
 const GreetLine greetLines[kGreetLines] = {
@@ -34,12 +34,7 @@ void TnSetUp() {
   CameraInit(&tn.camera2, 256.0f, 319.0f, 239.0f, 1.0f, 1.0f, 0, 640, 0, 480);
   CameraReset(&tn.camera2);
   SetReadyFlag(kReadyTn);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect = static_cast<double>(glWindow.viewportWidth) / static_cast<double>(glWindow.viewportHeight);
-  gluPerspective(65.0, aspect, static_cast<double>(0.1f), 500.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ViewPerspective(65.0);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 

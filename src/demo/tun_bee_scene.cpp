@@ -4,14 +4,15 @@
 // demo-wide).
 #include <GL/gl.h>
 
-#include "data/assets.h"
+#include "core/path.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
+#include "demo/view_presets.h"
 #include "fx/effects.h"
 #include "render/camera.h"
-#include "render/path.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "fx/effects.h"
 #include "render/camera.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 ZbrlState zbrl;
 
@@ -37,12 +37,7 @@ void ZbrlSetUp() {
   CameraInit(&mainCamera, 256.0f, 319.0f, 239.0f, 1.0f, 1.0f, 0, 640, 0, 480);
   CameraReset(&mainCamera);
   SetReadyFlag(kReadyZbrl);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect = static_cast<double>(glWindow.viewportWidth) / static_cast<double>(glWindow.viewportHeight);
-  gluPerspective(45.0, aspect, static_cast<double>(0.1f), 500.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ViewPerspective(45.0);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   CameraSetPosition(&mainCamera, 0.0f, 0.0f, -0.4f);
   glDisable(GL_LIGHT1);

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <cmath>
 
+#include "data/texture_slots.h"
 #include "fx/fx_texture.h"
 #include "render/camera.h"
 
@@ -28,7 +29,8 @@ struct Panel {
   float bottom;  // above the offset
 };
 
-constexpr Panel kPanels[3] = {{7, 1.0f, -1.0f}, {10, -1.0f, -5.0f}, {17, -10.0f, -10.5f}};
+constexpr Panel kPanels[3] = {
+    {kSlotPanelKl, 1.0f, -1.0f}, {kSlotPanelAll, -1.0f, -5.0f}, {kSlotPanelEnd, -10.0f, -10.5f}};
 
 }  // namespace
 

@@ -1,49 +1,10 @@
-// The camera: placing and aiming the view, and the three view presets (fog, projection, clear
-// colour, main camera reset and the scene group's ready flag).
+// The camera: placing and aiming the view. Owns the main camera.
 #include "render/camera.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <cmath>
 
-#include "app/gl_window.h"
-#include "demo/demo_state.h"
 
 Camera mainCamera;
-
-namespace {
-
-struct FogPreset {
-  ReadyFlag readyFlag;
-  float colour[4];
-  GLenum hint;
-  float start;
-  float end;
-};
-
-constexpr FogPreset kBlueFog{kReadyBlueFog, {0.0f, 0.3f, 0.5f, 1.0f}, GL_DONT_CARE, 20.0f, 25.0f};
-constexpr FogPreset kBlackFog{kReadyBlackFog, {0.0f, 0.0f, 0.0f, 1.0f}, GL_NICEST, 7.5f, 11.0f};
-constexpr FogPreset kBrownFog{kReadyBrownFog, {120.0f / 255.0f, 50.0f / 255.0f, 0.0f, 1.0f}, GL_NICEST, 0.1f, 1.6f};
-
-void ApplyViewPreset(const FogPreset& preset) {
-  CameraInit(&mainCamera, 256.0f, 319.0f, 239.0f, 1.0f, 1.0f, 0, 640, 0, 480);
-  CameraReset(&mainCamera);
-  SetReadyFlag(preset.readyFlag);
-  glFogfv(GL_FOG_COLOR, preset.colour);
-  glFogf(GL_FOG_DENSITY, 0.75f);
-  glHint(GL_FOG_HINT, preset.hint);
-  glFogf(GL_FOG_START, preset.start);
-  glFogf(GL_FOG_END, preset.end);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect = static_cast<double>(glWindow.viewportWidth) / static_cast<double>(glWindow.viewportHeight);
-  gluPerspective(45.0, aspect, static_cast<double>(0.1f), 500.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
-}  // namespace
 
 void CameraInit(Camera* camera, float focalLength, float centreX, float centreY, float scaleX,
                 float scaleY, uint16_t bound1, uint16_t bound2, uint16_t bound3, uint16_t bound4) {
@@ -97,7 +58,3 @@ void CameraLookAt(Camera* camera, float tx, float ty, float tz) {
   MatrixRotation(&r, dy / len, 0.0f, 0.0f, h / len, 1.0f, 1.0f);
   MatrixMultiply(&camera->view, &camera->view, &r);
 }
-
-void ViewPresetBlueFog() { ApplyViewPreset(kBlueFog); }
-void ViewPresetBlackFog() { ApplyViewPreset(kBlackFog); }
-void ViewPresetBrownFog() { ApplyViewPreset(kBrownFog); }

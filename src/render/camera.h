@@ -1,9 +1,8 @@
-// The camera that scenes are drawn through (a view matrix and an eye position), the operations
-// that place and aim it, and the three view presets that reset the main camera, fog,
-// projection and clear colour in one step. Owns the main camera.
+// The camera that scenes are drawn through (a view matrix and an eye position) and the
+// operations that place and aim it. Owns the main camera.
 #pragma once
 #include <cstdint>
-#include "render/math.h"
+#include "core/math.h"
 
 struct Camera {
   float focalLength;  // screen constants of a 640 x 480 screen; no drawing reads them
@@ -29,10 +28,3 @@ void CameraRotate(Camera* camera, int16_t x, int16_t y, int16_t z);
 void CameraSetPosition(Camera* camera, float x, float y, float z);
 // Aims the view at the target from the current position.
 void CameraLookAt(Camera* camera, float tx, float ty, float tz);
-
-// One-time set-ups of the scenes: main camera reset, own ready flag, fog values, a 45-degree
-// perspective for the window's size and a black clear colour. Fog is neither enabled nor
-// disabled here.
-void ViewPresetBlueFog();
-void ViewPresetBlackFog();
-void ViewPresetBrownFog();

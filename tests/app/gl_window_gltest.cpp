@@ -10,6 +10,7 @@
 #include "fake_dialog.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "render/view.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ class GlWindowTest : public ::testing::Test {
 TEST_F(GlWindowTest, WindowedOpenSetsTheInitialState) {
   ASSERT_EQ(GlWindowOpen("KESTRALUNE", 640, 480, 32, 0), 1);
   EXPECT_TRUE(boxRecorder.boxes.empty());
-  EXPECT_EQ(glWindow.viewportWidth, 640);
-  EXPECT_EQ(glWindow.viewportHeight, 480);
+  EXPECT_EQ(view.viewportWidth, 640);
+  EXPECT_EQ(view.viewportHeight, 480);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], 640);
@@ -108,7 +109,7 @@ TEST_F(GlWindowTest, RefusedFullscreenAsksAndFallsBackOrCloses) {
   EXPECT_EQ(boxRecorder.boxes[0].style, 0x34u);
   EXPECT_EQ(boxRecorder.boxes[0].owner, nullptr);
   EXPECT_EQ(app.fullscreen, 0);
-  EXPECT_EQ(glWindow.viewportWidth, 643);
+  EXPECT_EQ(view.viewportWidth, 643);
   GlWindowClose();
 
   boxRecorder = BoxRecorder{};
@@ -166,8 +167,8 @@ TEST_F(GlWindowTest, WindowProcedureTable) {
 
   // A resize to height 0 gives a viewport of height 1 and an aspect of the width itself.
   GlWindowProc(w, WM_SIZE, 0, MakeLong(200, 0));
-  EXPECT_EQ(glWindow.viewportWidth, 200);
-  EXPECT_EQ(glWindow.viewportHeight, 1);
+  EXPECT_EQ(view.viewportWidth, 200);
+  EXPECT_EQ(view.viewportHeight, 1);
   GLfloat p[16];
   glGetFloatv(GL_PROJECTION_MATRIX, p);
   EXPECT_NEAR(p[5] / p[0], 200.0, 1e-2);

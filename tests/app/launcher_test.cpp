@@ -12,6 +12,7 @@
 #include "app/app_state.h"
 #include "app/launcher.h"
 #include "app/settings.h"
+#include "demo/demo_state.h"
 #include "fake_dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/sound.h"
@@ -36,6 +37,7 @@ class LauncherTest : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     SettingsReset();
     AppStateReset();
+    ShowStateReset();
     boxRecorder = BoxRecorder{};
     MessageBoxSetHandler(RecordBox);
     SoundSetOutputMode(SoundOutputSilent);
@@ -44,7 +46,7 @@ class LauncherTest : public ::testing::Test {
     app.launcherWindow = window;
   }
   void TearDown() override {
-    for (MusicModule*& m : app.songHandles) {
+    for (MusicModule*& m : show.songHandles) {
       FMUSIC_FreeSong(m);
       m = nullptr;
     }
@@ -72,8 +74,8 @@ class LauncherTest : public ::testing::Test {
   void LoadFirstSong() {
     std::vector<char> xm = ReadBytes(std::string(KESTRALUNE_BUILD_DIR) + "/forge/sredina.xm");
     ASSERT_FALSE(xm.empty());
-    app.songHandles[0] = FMUSIC_LoadSongMemory(xm.data(), static_cast<int>(xm.size()));
-    ASSERT_NE(app.songHandles[0], nullptr);
+    show.songHandles[0] = FMUSIC_LoadSongMemory(xm.data(), static_cast<int>(xm.size()));
+    ASSERT_NE(show.songHandles[0], nullptr);
   }
 };
 
@@ -170,7 +172,7 @@ TEST_F(LauncherTest, Commands) {
   for (int i = 0; i < 8; ++i) {
     dialog.ListSelect(IDC_FRAME_RATE_LIST, i);
     Command(IDC_FRAME_RATE_LIST, CBN_SELCHANGE);
-    EXPECT_EQ(app.frameMs, frameMs[i]);
+    EXPECT_EQ(show.frameMs, frameMs[i]);
   }
 
   dialog.ListSelect(IDC_DISPLAY_MODE_LIST, 3);
@@ -230,7 +232,7 @@ TEST_F(LauncherTest, ExitAndCloseSaveFreeAndQuit) {
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(dialog.ended);
     EXPECT_EQ(app.runDemo, 0);
-    EXPECT_EQ(app.songHandles[0], nullptr);
+    EXPECT_EQ(show.songHandles[0], nullptr);
     EXPECT_TRUE(QuitPosted());
     ASSERT_TRUE(SettingsSaved());
     SettingsReset();
@@ -239,7 +241,7 @@ TEST_F(LauncherTest, ExitAndCloseSaveFreeAndQuit) {
     EXPECT_EQ(settings.ypos, 25);
     EXPECT_EQ(settings.mixer, 6);
     // The library is closed: a module cannot play until the next initialisation.
-    EXPECT_EQ(FMUSIC_PlaySong(app.songHandles[0]), 0);
+    EXPECT_EQ(FMUSIC_PlaySong(show.songHandles[0]), 0);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/run_loop.h"
+#include "demo/demo_state.h"
 #include "platform/clock.h"
 
 namespace {
@@ -23,6 +24,7 @@ class RunLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AppStateReset();
+    ShowStateReset();
     RunLoopReset();
     counter = ReadCounter{};
     ClockSetReadHook(CountRead);
@@ -36,7 +38,7 @@ class RunLoopTest : public ::testing::Test {
 TEST_F(RunLoopTest, MeasurementWindowClosesOnTheFirstFrameAfterASecond) {
   ClockSetVirtual(true, 5000);
   runLoop.fpsWindowStart = 5000;
-  app.frameMs = 10;
+  show.frameMs = 10;
   // 100 frames of 10 ms: the window is 1000 ms exactly after the hundredth and stays open.
   for (int i = 0; i < 100; ++i) {
     RunLoopFrameStart();
@@ -57,7 +59,7 @@ TEST_F(RunLoopTest, MeasurementWindowClosesOnTheFirstFrameAfterASecond) {
 TEST_F(RunLoopTest, FrameStartReadsTheClockThreeTimesWhenTheWindowCloses) {
   ClockSetVirtual(true, 0);
   counter.step = 1;
-  app.frameMs = 12;
+  show.frameMs = 12;
   RunLoopFrameStart();
   EXPECT_EQ(counter.reads, 2);  // elapsed, deadline
   ClockAdvance(2000);
@@ -84,7 +86,7 @@ TEST_F(RunLoopTest, ClockWrap) {
   // Elapsed time across the wrap stays right.
   ClockSetVirtual(true, 0xFFFFFF00u);
   runLoop.fpsWindowStart = 0xFFFFFF00u;
-  app.frameMs = 16;
+  show.frameMs = 16;
   runLoop.fpsFrames = 75;
   ClockAdvance(0x100 + 1000);  // now 1000, 1256 ms after the window began
   RunLoopFrameStart();

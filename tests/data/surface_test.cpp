@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/transform.h"
+#include "core/transform.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/path.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/crash_scene.h"
 #include "demo/demo_state.h"
 #include "demo/ostrvo_scene.h"
@@ -22,8 +24,7 @@
 #include "fx/effects.h"
 #include "platform/headless_gl.h"
 #include "render/camera.h"
-#include "render/path.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 // The state a freshly opened GL window starts with: smooth shading, depth test, light 1, linear
 // grey fog (off), lighting, the additive blend function and a 45-degree perspective.
@@ -51,8 +52,8 @@ inline void FlightWindowState(int w, int h) {
   gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 100.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glWindow.viewportWidth = w;
-  glWindow.viewportHeight = h;
+  view.viewportWidth = w;
+  view.viewportHeight = h;
 }
 
 class FlightGlTest : public ::testing::Test {

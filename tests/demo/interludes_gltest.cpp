@@ -9,11 +9,12 @@
 #include <array>
 #include <cstring>
 
+#include "core/path.h"
 #include "demo/scenes.h"
 #include "demo/timeline.h"
+#include "demo/view_presets.h"
 #include "loaded_assets_gl.h"
 #include "render/camera.h"
-#include "render/path.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
+#include "core/path.h"
 #include "demo/scenes.h"
 #include "fx/effects.h"
 #include "loaded_assets_gl.h"
 #include "render/camera.h"
-#include "render/path.h"
 
 namespace {
 

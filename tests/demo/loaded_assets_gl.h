@@ -13,10 +13,11 @@
 
 #include "app/gl_window.h"
 #include "data/archive.h"
-#include "data/assets.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "fx/effects.h"
 #include "platform/headless_gl.h"
+#include "render/view.h"
 
 namespace loaded_assets {
 
@@ -97,8 +98,8 @@ class LoadedAssetsGl : public ::testing::Test {
     changedDir_ = true;
     ASSERT_NE(0u, GetMemberSize("zbrl_0.q3d")) << "no models in " KESTRALUNE_BUILD_DIR "/demo.qxd";
     WindowStartState();
-    glWindow.viewportWidth = kWidth;
-    glWindow.viewportHeight = kHeight;
+    view.viewportWidth = kWidth;
+    view.viewportHeight = kHeight;
     AssetStateReset();
     LoadAllAssets();
     DemoStateReset();

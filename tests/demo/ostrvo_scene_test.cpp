@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "data/assets.h"
-#include "render/math.h"
-#include "render/path.h"
+#include "core/math.h"
+#include "core/path.h"
+#include "demo/assets.h"
 
 namespace {
 

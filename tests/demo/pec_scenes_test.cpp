@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/assets.h"
-#include "render/math.h"
+#include "core/math.h"
+#include "demo/assets.h"
 
 namespace {
 

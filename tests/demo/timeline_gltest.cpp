@@ -11,10 +11,12 @@
 
 #include "app/app_state.h"
 #include "app/gl_window.h"
+#include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "demo/timeline.h"
 #include "loaded_assets_gl.h"
 #include "platform/headless_gl.h"
+#include "render/view.h"
 
 namespace {
 
@@ -98,13 +100,15 @@ class TimelineGl : public LoadedAssetsGl {
     GlWindowProjection(kWidth, kHeight);  // the GL window's start-up projection
     music = ScriptedMusic{};
     AppStateReset();
-    for (int i = 0; i < 3; ++i) app.songHandles[i] = reinterpret_cast<MusicModule*>(&moduleTokens[i]);
+    ShowStateReset();
+    for (int i = 0; i < 3; ++i) show.songHandles[i] = reinterpret_cast<MusicModule*>(&moduleTokens[i]);
     timelineMusic = {FakeGetOrder, FakeGetRow, FakeSetMasterVolume, FakeSongCall, FakeSongCall};
     TimelineScenesReset();
   }
   void TearDown() override {
     TimelineMusicReset();
     AppStateReset();
+    ShowStateReset();
     LoadedAssetsGl::TearDown();
   }
   static void Frame(int order, int row) {
@@ -130,7 +134,7 @@ TEST_F(TimelineGl, IntroLogoReachesFullBrightnessOnItsTenthFrame) {
   for (int i = 1; i < 10; ++i) EXPECT_LT(sums[i - 1], sums[i]) << "frame " << i + 1;
   EXPECT_EQ(sums[9], sums[10]);
   EXPECT_EQ(sums[9], sums[11]);
-  EXPECT_EQ(3, app.frameMs);
+  EXPECT_EQ(3, show.frameMs);
 }
 
 struct FadeCase {
@@ -204,14 +208,14 @@ TEST_F(TimelineGl, NotesStartAtHalfTheWindowWidthLess210) {
   const NotesCase cases[] = {{640, 110}, {800, 190}, {1024, 302}};
   for (const NotesCase& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.windowWidth));
-    glWindow.viewportWidth = c.windowWidth;
+    view.viewportWidth = c.windowWidth;
     FillFrame(0.0f, 0.0f, 0.0f);
     NotesScroller(240.0f);  // the one line without leading spaces sits at y = 200
     const int left = LeftmostLitColumn();
     EXPECT_GE(left, c.expectedX);
     EXPECT_LE(left, c.expectedX + 6);
   }
-  glWindow.viewportWidth = kWidth;
+  view.viewportWidth = kWidth;
   EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "data/assets.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/timeline.h"
 #include "fx/effects.h"
@@ -90,10 +90,11 @@ class TimelineTest : public ::testing::Test {
   void SetUp() override {
     script = Script{};
     AppStateReset();
+    ShowStateReset();
     AssetStateReset();
     DemoStateReset();
     EffectsStateReset();
-    for (int i = 0; i < 3; ++i) app.songHandles[i] = Module(i);
+    for (int i = 0; i < 3; ++i) show.songHandles[i] = Module(i);
     timelineMusic = {FakeGetOrder, FakeGetRow, FakeSetMasterVolume, FakePlaySong, FakeStopSong};
     timelineScenes = {RecordMatrixInterlude, RecordTunnelInterlude, RecordOstrvoScene,
                       RecordPecBeeScene,     RecordPecPucaScene,    RecordTunBeeScene,
@@ -106,6 +107,7 @@ class TimelineTest : public ::testing::Test {
     TimelineScenesReset();
     DemoStateReset();
     AppStateReset();
+    ShowStateReset();
   }
 
   // One frame at the given position; returns what it logged.
@@ -169,9 +171,9 @@ TEST_F(TimelineTest, SongOneRunsTheSceneOfEachOrderRangeWithItsFramePeriod) {
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE("order " + std::to_string(c.order) + " row " + std::to_string(c.row));
     DemoStateReset();
-    app.frameMs = 777;
+    show.frameMs = 777;
     EXPECT_EQ(c.expected, Frame(c.order, c.row));
-    EXPECT_EQ(c.frameMs == -1 ? 777 : c.frameMs, app.frameMs);
+    EXPECT_EQ(c.frameMs == -1 ? 777 : c.frameMs, show.frameMs);
     EXPECT_EQ(0, demo.songStage);
   }
 }
@@ -192,9 +194,9 @@ TEST_F(TimelineTest, SongTwoRunsItsScenesAndFadesFromOrderNine) {
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE("order " + std::to_string(c.order) + " row " + std::to_string(c.row));
     demo.fadeLevel = 150;
-    app.frameMs = 777;
+    show.frameMs = 777;
     EXPECT_EQ(c.expected, Frame(c.order, c.row));
-    EXPECT_EQ(c.frameMs, app.frameMs);
+    EXPECT_EQ(c.frameMs, show.frameMs);
     EXPECT_EQ(1, demo.songStage);
   }
 }
@@ -210,10 +212,10 @@ TEST_F(TimelineTest, FirstSwitchStartsTheSecondSongAndRunsItsFirstFrame) {
   EXPECT_EQ(std::vector<std::string>({"sredina", "sredina"}), script.positionReads);
   EXPECT_EQ(1, demo.songStage);
   EXPECT_EQ(150, demo.fadeLevel);
-  EXPECT_EQ(12, app.frameMs);
-  EXPECT_EQ(Module(1), app.songHandles[0]);
-  EXPECT_EQ(Module(0), app.songHandles[1]);
-  EXPECT_EQ(Module(2), app.songHandles[2]);
+  EXPECT_EQ(12, show.frameMs);
+  EXPECT_EQ(Module(1), show.songHandles[0]);
+  EXPECT_EQ(Module(0), show.songHandles[1]);
+  EXPECT_EQ(Module(2), show.songHandles[2]);
 
   // From now on the position is read from the new song.
   script.positionReads.clear();
@@ -231,17 +233,17 @@ TEST_F(TimelineTest, SecondSwitchStartsTheThirdSongFromOrderTenRowTwo) {
             Frame(10, 2));
   EXPECT_EQ(2, demo.songStage);
   EXPECT_EQ(150, demo.fadeLevel);
-  EXPECT_EQ(10, app.frameMs);
-  EXPECT_EQ(Module(2), app.songHandles[0]);
-  EXPECT_EQ(Module(0), app.songHandles[1]);
-  EXPECT_EQ(Module(1), app.songHandles[2]);
+  EXPECT_EQ(10, show.frameMs);
+  EXPECT_EQ(Module(2), show.songHandles[0]);
+  EXPECT_EQ(Module(0), show.songHandles[1]);
+  EXPECT_EQ(Module(1), show.songHandles[2]);
 
   // The third song ignores the position: no more switches, the same scene at (0, 0).
   for (auto [order, row] : {std::pair{35, 17}, std::pair{10, 2}, std::pair{0, 0}}) {
     EXPECT_EQ(Log_({"OstrvoScene(0,0)"}), Frame(order, row));
     EXPECT_EQ(2, demo.songStage);
   }
-  EXPECT_EQ(Module(2), app.songHandles[0]);
+  EXPECT_EQ(Module(2), show.songHandles[0]);
 }
 
 // Step 1 takes the volume from 150 down to 0 one per frame and holds it there.
@@ -272,11 +274,11 @@ TEST_F(TimelineTest, ThirdSongShowsTheNotesAfterItsClockPassesFiveAndFadesAfterT
   int frame = 1, firstNotes = 0, firstFade = 0;
   while (frame < 6000 && firstFade == 0) {
     ++frame;
-    app.frameMs = 777;
+    show.frameMs = 777;
     Log_ log = Frame(0, 0);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("OstrvoScene(0,0)", log[0]);
-    EXPECT_EQ(10, app.frameMs);
+    EXPECT_EQ(10, show.frameMs);
     if (firstNotes == 0 && log.size() > 1) {
       firstNotes = frame;
       EXPECT_EQ("NotesScroller(-19.5)", log[1]);
@@ -296,12 +298,12 @@ TEST_F(TimelineTest, ThirdSongShowsTheNotesAfterItsClockPassesFiveAndFadesAfterT
 }
 
 TEST_F(TimelineTest, IntroSetsItsFramePeriodOnceAndBrightensTheLogoOverTenFrames) {
-  app.frameMs = 777;
+  show.frameMs = 777;
   EXPECT_TRUE(Frame(0, 0).empty());
-  EXPECT_EQ(3, app.frameMs);
+  EXPECT_EQ(3, show.frameMs);
   EXPECT_EQ(1, demo.readyFlags[kReadyBrownFog]);
   EXPECT_FLOAT_EQ(0.1f, demo.introBrightness);
-  app.frameMs = 777;  // the set-up does not run again while the flag holds
+  show.frameMs = 777;  // the set-up does not run again while the flag holds
   for (int frame = 2; frame <= 30; ++frame) {
     Frame(frame <= 15 ? 0 : 1, frame % 64);
     if (frame < 10) {
@@ -310,12 +312,12 @@ TEST_F(TimelineTest, IntroSetsItsFramePeriodOnceAndBrightensTheLogoOverTenFrames
       EXPECT_EQ(1.0f, demo.introBrightness) << frame;
     }
   }
-  EXPECT_EQ(777, app.frameMs);
+  EXPECT_EQ(777, show.frameMs);
 
   // Another scene's set-up clears the flag, so coming back repeats the intro's set-up.
   SetReadyFlag(kReadyMatrix);
   Frame(1, 0);
-  EXPECT_EQ(3, app.frameMs);
+  EXPECT_EQ(3, show.frameMs);
   EXPECT_EQ(1, demo.readyFlags[kReadyBrownFog]);
   EXPECT_EQ(0, demo.readyFlags[kReadyMatrix]);
 }

@@ -8,9 +8,9 @@
 
 #include <cmath>
 
+#include "core/path.h"
 #include "demo/scenes.h"
 #include "loaded_assets_gl.h"
-#include "render/path.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The tunnel flight with the real assets in a headless context: its first frames, the stretch
 // from row 56 that scales the fresh morph and never compounds, the tunnel shape held within 0 to
 // 100, and the bee swaying with the path at depth 0.8.
+#include "core/path.h"
 #include "demo/scenes.h"
 #include "flight_gl.h"
-#include "render/path.h"
 
 namespace {
 

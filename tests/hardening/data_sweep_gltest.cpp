@@ -24,8 +24,8 @@
 #include "archive_writer.h"
 #include "built_archive.h"
 #include "data/archive.h"
-#include "data/assets.h"
 #include "data/texture.h"
+#include "demo/assets.h"
 #include "demo/crash_scene.h"
 #include "demo/demo_state.h"
 #include "demo/ostrvo_scene.h"
@@ -38,6 +38,7 @@
 #include "fx/font.h"
 #include "fx/particles.h"
 #include "platform/headless_gl.h"
+#include "render/view.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ void ResetShowState() {
   ZbrlStateReset();
   ArchiveDecoderReset();
   AppStateReset();
-  for (int i = 0; i < 3; ++i) app.songHandles[i] = reinterpret_cast<MusicModule*>(&moduleTokens[i]);
+  ShowStateReset();
+  for (int i = 0; i < 3; ++i) show.songHandles[i] = reinterpret_cast<MusicModule*>(&moduleTokens[i]);
   timelineMusic = {FakeGetOrder, FakeGetRow, FakeSetMasterVolume, FakeSongCall, FakeSongCall};
   TimelineScenesReset();
   music = ScriptedMusic{};
@@ -187,6 +189,7 @@ class MemberSweepGl : public ::testing::TestWithParam<std::string> {
     TimelineMusicReset();
     TimelineScenesReset();
     AppStateReset();
+    ShowStateReset();
     EXPECT_EQ(0, chdir(previousDir_));
     std::remove((dir_ + "/demo.qxd").c_str());
     std::remove((dir_ + "/" + GetParam()).c_str());
@@ -214,8 +217,8 @@ class MemberSweepGl : public ::testing::TestWithParam<std::string> {
   // The GL window's state at the start of the run, then every section of the three songs.
   static void WalkShow() {
     InitialGlState();
-    glWindow.viewportWidth = kViewWidth;
-    glWindow.viewportHeight = kViewHeight;
+    view.viewportWidth = kViewWidth;
+    view.viewportHeight = kViewHeight;
     GlWindowProjection(kViewWidth, kViewHeight);
     const int rows[] = {0, 48};  // 48: the bee after the gun, and the fades of 34 and 35
     for (int order = 0; order <= 35; ++order)

@@ -21,6 +21,7 @@
 #include "archive_writer.h"
 #include "built_archive.h"
 #include "data/archive.h"
+#include "demo/demo_state.h"
 #include "platform/launcher_view.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -83,6 +84,7 @@ class StartupMusicGl : public ::testing::Test {
     boxes.clear();
     SettingsReset();
     AppStateReset();
+    ShowStateReset();
     SoundReset();
     SoundSetOutputMode(SoundOutputHost);
     AppStartup(nullptr, "");
@@ -91,7 +93,7 @@ class StartupMusicGl : public ::testing::Test {
 
   // Plays `slot` for `seconds` of host-rendered sound; the position must stay a real one.
   static void Play(int slot, int seconds) {
-    MusicModule* song = app.songHandles[slot];
+    MusicModule* song = show.songHandles[slot];
     ASSERT_NE(0, FMUSIC_PlaySong(song));
     std::vector<int16_t> buffer(2 * 4410);
     for (int chunk = 0; chunk < seconds * 10; ++chunk) {
@@ -106,7 +108,7 @@ class StartupMusicGl : public ::testing::Test {
   // launcher's window goes.
   static void CloseLauncher() {
     WindowSend(app.launcherWindow, WM_CLOSE);
-    for (MusicModule* song : app.songHandles) EXPECT_EQ(nullptr, song);
+    for (MusicModule* song : show.songHandles) EXPECT_EQ(nullptr, song);
     LauncherViewDestroy(app.launcherWindow);
     app.launcherWindow = nullptr;
     MessageQueueReset();
@@ -130,7 +132,7 @@ TEST_F(StartupMusicGl, EachMissingModuleGivesOneMessageAndLeavesItsSlotEmpty) {
     for (int slot = 0; slot < 3; ++slot) {
       bool isMissing = false;
       for (int m : missing) isMissing = isMissing || m == slot;
-      EXPECT_EQ(isMissing, app.songHandles[slot] == nullptr) << "slot " << slot;
+      EXPECT_EQ(isMissing, show.songHandles[slot] == nullptr) << "slot " << slot;
     }
     CloseLauncher();
   }
@@ -162,14 +164,14 @@ TEST_F(StartupMusicGl, DamagedModulesAreRefusedWithOneMessageOrPlay) {
       SCOPED_TRACE(name + ": " + d.what);
       WriteFile(name, d.bytes);
       Startup();
-      const bool refused = app.songHandles[slot] == nullptr;
+      const bool refused = show.songHandles[slot] == nullptr;
       if (d.mustFail) {
         EXPECT_TRUE(refused);
       }
       EXPECT_EQ(refused ? 1 : 0, MusicBoxes());
       for (int other = 0; other < 3; ++other) {
         if (other != slot) {
-          EXPECT_NE(nullptr, app.songHandles[other]) << "slot " << other;
+          EXPECT_NE(nullptr, show.songHandles[other]) << "slot " << other;
         }
       }
       if (!refused) Play(slot, 20);

@@ -4,7 +4,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include "demo/view_presets.h"
 #include "render/camera.h"
+#include "render/view.h"
 #include "render_gl.h"
 
 namespace {
@@ -31,8 +33,8 @@ class ViewPresetGl : public ::testing::Test {
     BuildTrigTables();
     DemoStateReset();
     InitialGlState();
-    glWindow.viewportWidth = 800;
-    glWindow.viewportHeight = 600;
+    view.viewportWidth = 800;
+    view.viewportHeight = 600;
   }
   void TearDown() override { EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError()); }
 };

@@ -11,13 +11,14 @@
 
 #include "../data/q3d_fixture.h"
 #include "app/gl_window.h"
+#include "core/math.h"
+#include "core/transform.h"
 #include "data/scene.h"
 #include "data/texture.h"
 #include "demo/demo_state.h"
 #include "platform/headless_gl.h"
-#include "render/math.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
@@ -97,8 +98,8 @@ class RenderGlTest : public ::testing::Test {
     ASSERT_TRUE(dir_.ok());
     BuildTrigTables();
     DemoStateReset();
-    glWindow.viewportWidth = kWidth;
-    glWindow.viewportHeight = kHeight;
+    view.viewportWidth = kWidth;
+    view.viewportHeight = kHeight;
     InitialGlState();
     ASSERT_TRUE(SquareModel().Write("square.q3d"));
     ASSERT_TRUE(q3d::Cube().Write("cube.q3d"));

@@ -6,10 +6,11 @@
 
 #include <cmath>
 
+#include "core/transform.h"
 #include "data/surface.h"
+#include "demo/view_presets.h"
 #include "render/camera.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
 #include "render_gl.h"
 
 namespace {

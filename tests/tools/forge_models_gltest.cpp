@@ -16,15 +16,17 @@
 
 #include "../data/q3d_fixture.h"
 #include "app/gl_window.h"
-#include "data/assets.h"
+#include "core/transform.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
+#include "demo/view_presets.h"
 #include "forge_members.h"
 #include "fx/effects.h"
 #include "fx/font.h"
 #include "platform/headless_gl.h"
 #include "render/camera.h"
 #include "render/scene_draw.h"
-#include "render/transform.h"
+#include "render/view.h"
 
 namespace {
 
@@ -131,8 +133,8 @@ class ForgeModelsGlTest : public ::testing::Test {
     }
     DemoStateReset();
     EffectsStateReset();
-    glWindow.viewportWidth = Width();
-    glWindow.viewportHeight = Height();
+    view.viewportWidth = Width();
+    view.viewportHeight = Height();
     InitialGlState();
     LoadAllAssets();
   }

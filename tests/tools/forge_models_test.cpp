@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../data/q3d_fixture.h"
+#include "core/path.h"
 #include "data/model.h"
 #include "forge_members.h"
 #include "model_island.h"
-#include "render/path.h"
 
 namespace {
 

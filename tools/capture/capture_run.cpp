@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "alloc_hook.h"
-#include "app/app_state.h"
 #include "bench.h"
+#include "demo/demo_state.h"
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
 #include "progress.h"
@@ -94,8 +94,8 @@ double EstimateShowMs(const ShowPosition& p, bool end) {
   const double songThreeMs = (12.0 + 2.6) / 0.003 * 10.0 + 1500.0;
   double total = 0.0;
   for (int song = 0; song < 3; ++song) {
-    double orders = SoundModuleOrderCount(app.songHandles[song]);
-    double duration = SoundModuleDuration(app.songHandles[song]) * 1000.0;
+    double orders = SoundModuleOrderCount(show.songHandles[song]);
+    double duration = SoundModuleDuration(show.songHandles[song]) * 1000.0;
     double perOrder = orders > 0 ? duration / orders : 0.0;
     double songMs = song < 2 ? perOrder * switchOrder[song] : songThreeMs;
     if (!end && p.song == song + 1) return total + std::min(songMs, perOrder * (p.order + p.row / 64.0));

@@ -10,12 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
 #include "app/gl_window.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
 #include "data/archive.h"
-#include "data/assets.h"
+#include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/timeline.h"
 #include "platform/clock.h"
@@ -36,10 +35,10 @@ bool LoadModules(std::string* error) {
   for (int slot = 0; slot < 3; ++slot) {
     uint8_t* module = LoadMember(kSongNames[slot]);
     if (module) {
-      app.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(GetMemberSize(kSongNames[slot])));
+      show.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(GetMemberSize(kSongNames[slot])));
       std::free(module);
     }
-    if (!app.songHandles[slot]) {
+    if (!show.songHandles[slot]) {
       *error = std::string("cannot load the music module ") + kSongNames[slot] +
                " (is demo.qxd in the data directory?)";
       return false;
@@ -110,8 +109,8 @@ bool CaptureSessionOpen(const SessionConfig& config, std::string* error) {
     return false;
   }
   ClockSetVirtual(true, 0);
-  FMUSIC_SetMasterVolume(app.songHandles[0], 150);
-  FMUSIC_PlaySong(app.songHandles[0]);
+  FMUSIC_SetMasterVolume(show.songHandles[0], 150);
+  FMUSIC_PlaySong(show.songHandles[0]);
   runLoop.fpsWindowStart = timeGetTime();
   return true;
 }
@@ -119,13 +118,13 @@ bool CaptureSessionOpen(const SessionConfig& config, std::string* error) {
 void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wanted) {
   CaptureSession& s = captureSession;
   // As the run loop: the frame period is read before the timeline writes the next one.
-  int32_t frameMs = app.frameMs;
+  int32_t frameMs = show.frameMs;
   RunLoopFrameStart();
   int stageBefore = demo.songStage;
   frame->index = s.frameCount++;
   frame->frameMs = frameMs;
-  frame->position = ShowPosition{stageBefore + 1, FMUSIC_GetOrder(app.songHandles[0]),
-                                 FMUSIC_GetRow(app.songHandles[0])};
+  frame->position = ShowPosition{stageBefore + 1, FMUSIC_GetOrder(show.songHandles[0]),
+                                 FMUSIC_GetRow(show.songHandles[0])};
   // The frame lasts its period, or one refresh of the modelled display if that is longer.
   uint64_t duration = SessionUnitsOfMs(frameMs > 0 ? static_cast<uint64_t>(frameMs) : 0);
   if (s.config.refreshHz > 0 && duration < 1000) duration = 1000;  // 1000 units = 1/HZ s
@@ -164,7 +163,7 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 
-  frame->frameMsWritten = app.frameMs;
+  frame->frameMsWritten = show.frameMs;
   frame->songStage = demo.songStage;
   frame->fadeLevel = demo.fadeLevel;
   frame->section = SectionOf(stageBefore, demo.songStage, frame->position.order);
@@ -203,7 +202,7 @@ void CaptureSessionClose() {
     FreeAllAssets();
     HeadlessGlClose();
   }
-  for (MusicModule*& song : app.songHandles) {
+  for (MusicModule*& song : show.songHandles) {
     FMUSIC_StopSong(song);
     FMUSIC_FreeSong(song);
     song = nullptr;

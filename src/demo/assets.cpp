@@ -1,14 +1,15 @@
 // Asset loading and release: the order in which the show's assets are built and freed, the
 // table of the 27 texture pictures and the control points of the five camera paths. The
 // scenes' own tables and loaders live in scene_loaders.cpp.
-#include "data/assets.h"
+#include "demo/assets.h"
 
 #include <cstdlib>
 
+#include "core/math.h"
 #include "data/texture.h"
+#include "data/texture_slots.h"
 #include "fx/font.h"
 #include "fx/particles.h"
-#include "render/math.h"
 
 AssetState assets;
 
@@ -19,7 +20,7 @@ struct TextureFile {
   uint16_t width, height;
 };
 
-// Slot i of the texture table; every picture is RGB (format 0).
+// Slot i of the texture table, in the order of TextureSlot; every picture is RGB (format 0).
 constexpr TextureFile kTextureFiles[kTextureSlots] = {
     {"t_shar01.raw", 256, 256}, {"t_water.raw", 256, 256},  {"t_askin.raw", 256, 256},
     {"t_live.raw", 256, 256},   {"t_shar05.raw", 256, 256}, {"t_lava.raw", 256, 256},
@@ -32,8 +33,8 @@ constexpr TextureFile kTextureFiles[kTextureSlots] = {
     {"t_white.raw", 64, 64},    {"t_green.raw", 64, 64},    {"t_matrix.raw", 256, 256},
 };
 
-constexpr uint16_t kFontSlot = 6;
-constexpr uint16_t kParticleSlot = 8;
+static_assert(kSlotCount == kTextureSlots, "one TextureSlot name per slot of the table");
+
 constexpr uint32_t kPathSteps = 60;
 
 // NOTE: the last three control points of every path repeat its first three, so each curve
@@ -116,9 +117,9 @@ int32_t LoadAllAssets() {
   assets.screenCentreY = 239.0f;
 
   LoadTextures();
-  FontBuild(kFontSlot);
+  FontBuild(kSlotFont);
   assets.fontBuilt = 1;
-  ParticleStreamInit(kParticleSlot);
+  ParticleStreamInit(kSlotParticle);
 
   LoadSceneTn();
   LoadSceneLand();

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/path.h"
 #include "data/scene.h"
-#include "render/path.h"
 
 // Every record LoadAllAssets builds, under the names the scenes use: `assets.sceneZbrl`,
 // `assets.objZbrl0`, `assets.path3`, ...

@@ -2,7 +2,7 @@
 // points, then walked one point per call forwards or backwards by the scenes.
 #pragma once
 #include <cstdint>
-#include "render/math.h"
+#include "core/math.h"
 
 struct Path {
   uint32_t count;      // number of points

@@ -2,7 +2,7 @@
 // directory with a few members, a directory with every model, and the built demo.qxd. Checks the
 // scene tables (objects, scales, looks, materials, lights), the placement, the paths, the
 // texture slots, and that FreeAllAssets leaves nothing behind.
-#include "data/assets.h"
+#include "demo/assets.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "../data/q3d_fixture.h"
 #include "data/archive.h"
 #include "data/surface.h"
 #include "data/texture.h"
 #include "fx/font.h"
 #include "fx/particles.h"
 #include "platform/headless_gl.h"
-#include "q3d_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Object transforms: vertex morphing, scaling and copying, face and vertex normals, the
 // placement matrix, the texture scroll and the per-frame show mark. Works in place, no allocation.
-#include "render/transform.h"
+#include "core/transform.h"
 
 #include <cmath>
 #include <cstring>

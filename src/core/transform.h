@@ -3,7 +3,7 @@
 // Every operation does nothing for a null object and none of them allocates.
 #pragma once
 #include <cstdint>
-#include "data/scene.h"
+#include "core/scene_records.h"
 
 // target = a + (b - a) * percent / 100 per vertex, when all three have the same vertex count.
 void ObjectMorph(SceneObject* target, const SceneObject* a, const SceneObject* b, float percent);

@@ -1,6 +1,6 @@
 // Trig tables and the degree lookup, the rotation builder, both multiplication orders (also
 // with the output aliasing an operand) and the triangle normal.
-#include "render/math.h"
+#include "core/math.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

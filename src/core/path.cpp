@@ -1,6 +1,6 @@
 // Paths: B-spline sampling into a point list, and the forward and backward walks over it.
 // The number of samples per segment comes from the same double accumulation that samples it.
-#include "render/path.h"
+#include "core/path.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Object transforms: normals (degenerate faces, unused vertices, modes), morphing and scaling
 // with their normal rule, vertex copies, texture scrolling, the placement operations and the
 // object look-at.
-#include "render/transform.h"
+#include "core/transform.h"
 
 #include <gtest/gtest.h>
 

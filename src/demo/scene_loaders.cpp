@@ -5,9 +5,10 @@
 
 #include <cstddef>
 
-#include "data/assets.h"
+#include "core/transform.h"
 #include "data/surface.h"
-#include "render/transform.h"
+#include "data/texture_slots.h"
+#include "demo/assets.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ struct LookEntry {
   ObjectField object;
   uint16_t surface;
   uint32_t flags;
-  uint8_t texture, mapping, axis, repeatU, repeatV;
+  TextureSlot texture;
+  SurfaceMapping mapping;
+  uint8_t axis, repeatU, repeatV;
 };
 
 // Light 0 after SetSceneLight: an optional spot (exponent 24, cutoff 55), the space, and an
@@ -65,10 +68,10 @@ constexpr ObjectEntry kTnObjects[] = {
     {&AssetState::objTns, "tns.q3d", 0.05f, 0.05f, 0.05f},
 };
 constexpr LookEntry kTnLooks[] = {
-    {&AssetState::objTna, 0, kTex, 12, 2, 1, 8, 8},
-    {&AssetState::objTn1, 0, kTexBlend, 12, 0, 2, 1, 1},
-    {&AssetState::objTn2, 0, kTexBlend, 13, 0, 2, 1, 1},
-    {&AssetState::objTns, 0, kTexBlend, 12, 0, 2, 1, 1},
+    {&AssetState::objTna, 0, kTex, kSlotTun2, kMapCylindrical, 1, 8, 8},
+    {&AssetState::objTn1, 0, kTexBlend, kSlotTun2, kMapDirection, 2, 1, 1},
+    {&AssetState::objTn2, 0, kTexBlend, kSlotTun3, kMapDirection, 2, 1, 1},
+    {&AssetState::objTns, 0, kTexBlend, kSlotTun2, kMapDirection, 2, 1, 1},
 };
 
 // [SECTION] sceneLand and sceneTun
@@ -78,8 +81,8 @@ constexpr ObjectEntry kLandObjects[] = {
     {&AssetState::objLandB, "f_land2.q3d", 0.1f, 0.1f, 0.1f},
 };
 constexpr LookEntry kLandLooks[] = {
-    {&AssetState::objLand, 0, kTex, 0, 1, 2, 1, 1},
-    {&AssetState::objLand, 1, kTex, 4, 1, 2, 1, 1},
+    {&AssetState::objLand, 0, kTex, kSlotShar01, kMapPlanar, 2, 1, 1},
+    {&AssetState::objLand, 1, kTex, kSlotShar05, kMapPlanar, 2, 1, 1},
 };
 constexpr ObjectEntry kTunObjects[] = {
     {&AssetState::objTun, "ftun0.q3d", 0.05f, 0.05f, 0.05f},
@@ -87,7 +90,7 @@ constexpr ObjectEntry kTunObjects[] = {
     {&AssetState::objTunB, "ftun2.q3d", 0.05f, 0.05f, 0.05f},
 };
 constexpr LookEntry kTunLooks[] = {
-    {&AssetState::objTun, 0, kTex, 2, 2, 1, 2, 8},
+    {&AssetState::objTun, 0, kTex, kSlotAskin, kMapCylindrical, 1, 2, 8},
 };
 
 // [SECTION] scenePcela
@@ -99,12 +102,12 @@ constexpr ObjectEntry kPcelaObjects[] = {
     {&AssetState::objPipci, "ppipci0.q3d", 1, 1, 1},
 };
 constexpr LookEntry kPcelaLooks[] = {
-    {&AssetState::objPcela, 0, kTexLit, 19, 3, 2, 1, 1},
-    {&AssetState::objPcela, 1, kTexLit, 20, 2, 1, 2, 2},
-    {&AssetState::objPcela, 2, kTexLit, 19, 2, 1, 2, 2},
-    {&AssetState::objPcela, 3, kTexLit, 18, 1, 2, 1, 1},
-    {&AssetState::objKrila, 0, kTexBlend, 19, 3, 1, 1, 1},
-    {&AssetState::objPipci, 0, kTexLit, 19, 3, 1, 1, 1},
+    {&AssetState::objPcela, 0, kTexLit, kSlotBeeBody1, kMapSpherical, 2, 1, 1},
+    {&AssetState::objPcela, 1, kTexLit, kSlotBeeBody2, kMapCylindrical, 1, 2, 2},
+    {&AssetState::objPcela, 2, kTexLit, kSlotBeeBody1, kMapCylindrical, 1, 2, 2},
+    {&AssetState::objPcela, 3, kTexLit, kSlotBeeHead, kMapPlanar, 2, 1, 1},
+    {&AssetState::objKrila, 0, kTexBlend, kSlotBeeBody1, kMapSpherical, 1, 1, 1},
+    {&AssetState::objPipci, 0, kTexLit, kSlotBeeBody1, kMapSpherical, 1, 1, 1},
 };
 
 // [SECTION] sceneOstrvo
@@ -116,15 +119,15 @@ constexpr ObjectEntry kOstrvoObjects[] = {
     {&AssetState::objWorld, "world.q3d", 1, 1, 1},
 };
 constexpr LookEntry kOstrvoLooks[] = {
-    {&AssetState::objOstrvo, 0, kTexLit, 3, 4, 2, 1, 1},
-    {&AssetState::objOstrvo, 1, kTexLit, 3, 4, 2, 1, 1},
-    {&AssetState::objOstrvo, 2, kTexLit, 3, 4, 2, 1, 1},
-    {&AssetState::objCvet, 0, kTexLit, 24, 4, 2, 1, 1},
-    {&AssetState::objCvet, 1, kTexLit, 25, 4, 2, 1, 1},
-    {&AssetState::objCvet, 2, kTexLit, 23, 0, 1, 2, 2},
-    {&AssetState::objCvet, 3, kTexLit, 25, 3, 2, 2, 2},
-    {&AssetState::objWorld, 0, kTexLit, 22, 4, 2, 2, 2},
-    {&AssetState::objWorld, 1, kTexLit, 21, 3, 0, 4, 4},
+    {&AssetState::objOstrvo, 0, kTexLit, kSlotLive, kMapFacePlanar, 2, 1, 1},
+    {&AssetState::objOstrvo, 1, kTexLit, kSlotLive, kMapFacePlanar, 2, 1, 1},
+    {&AssetState::objOstrvo, 2, kTexLit, kSlotLive, kMapFacePlanar, 2, 1, 1},
+    {&AssetState::objCvet, 0, kTexLit, kSlotWhite, kMapFacePlanar, 2, 1, 1},
+    {&AssetState::objCvet, 1, kTexLit, kSlotGreen, kMapFacePlanar, 2, 1, 1},
+    {&AssetState::objCvet, 2, kTexLit, kSlotPollen, kMapDirection, 1, 2, 2},
+    {&AssetState::objCvet, 3, kTexLit, kSlotGreen, kMapSpherical, 2, 2, 2},
+    {&AssetState::objWorld, 0, kTexLit, kSlotUnderwater, kMapFacePlanar, 2, 2, 2},
+    {&AssetState::objWorld, 1, kTexLit, kSlotSky, kMapSpherical, 0, 4, 4},
 };
 
 // [SECTION] sceneZbrl
@@ -140,14 +143,14 @@ constexpr ObjectEntry kZbrlObjects[] = {
     {&AssetState::objMatrix, "matrix.q3d", 0.7f, 4.0f, 10.0f},
 };
 constexpr LookEntry kZbrlLooks[] = {
-    {&AssetState::objZbrl, 0, kTexLit, 4, 4, 1, 1, 1},
-    {&AssetState::objZbrl0, 0, kTexBlend, 26, 4, 1, 2, 2},
-    {&AssetState::objZbrl1, 0, kTexBlend, 4, 4, 1, 2, 2},
-    {&AssetState::objZbrl2, 0, kTexBlend, 2, 4, 1, 2, 2},
-    {&AssetState::objZbrl3, 0, kTexBlend, 26, 4, 1, 2, 2},
-    {&AssetState::objZbrl4, 0, kTexBlend, 26, 4, 1, 2, 2},
-    {&AssetState::objZvezd, 0, kTexWire, 5, 4, 1, 1, 1},
-    {&AssetState::objMatrix, 0, kTexBlend, 26, 4, 1, 2, 2},
+    {&AssetState::objZbrl, 0, kTexLit, kSlotShar05, kMapFacePlanar, 1, 1, 1},
+    {&AssetState::objZbrl0, 0, kTexBlend, kSlotMatrix, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objZbrl1, 0, kTexBlend, kSlotShar05, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objZbrl2, 0, kTexBlend, kSlotAskin, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objZbrl3, 0, kTexBlend, kSlotMatrix, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objZbrl4, 0, kTexBlend, kSlotMatrix, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objZvezd, 0, kTexWire, kSlotLava, kMapFacePlanar, 1, 1, 1},
+    {&AssetState::objMatrix, 0, kTexBlend, kSlotMatrix, kMapFacePlanar, 1, 2, 2},
 };
 constexpr ObjectField kZbrlShiny[] = {&AssetState::objZbrl};
 
@@ -161,13 +164,13 @@ constexpr ObjectEntry kPecObjects[] = {
     {&AssetState::objPuca, "puca.q3d", 1, 1, 1},
 };
 constexpr LookEntry kPecLooks[] = {
-    {&AssetState::objPec0, 0, kTexLit, 2, 4, 1, 1, 1},
-    {&AssetState::objPec1, 0, kTexLit, 2, 4, 1, 2, 2},
-    {&AssetState::objPec2, 0, kTexLit, 2, 4, 1, 2, 2},
-    {&AssetState::objPec3, 0, kTexLit, 2, 4, 1, 2, 2},
-    {&AssetState::objPec4, 0, kTexLit, 2, 4, 1, 2, 2},
-    {&AssetState::objPuca, 0, kTexLit, 15, 4, 1, 2, 2},
-    {&AssetState::objPuca, 1, kTexLit, 15, 4, 1, 2, 2},
+    {&AssetState::objPec0, 0, kTexLit, kSlotAskin, kMapFacePlanar, 1, 1, 1},
+    {&AssetState::objPec1, 0, kTexLit, kSlotAskin, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objPec2, 0, kTexLit, kSlotAskin, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objPec3, 0, kTexLit, kSlotAskin, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objPec4, 0, kTexLit, kSlotAskin, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objPuca, 0, kTexLit, kSlotEnvmap, kMapFacePlanar, 1, 2, 2},
+    {&AssetState::objPuca, 1, kTexLit, kSlotEnvmap, kMapFacePlanar, 1, 2, 2},
 };
 constexpr ObjectField kPecShiny[] = {&AssetState::objPec0, &AssetState::objPec1, &AssetState::objPec2,
                                      &AssetState::objPec3, &AssetState::objPec4, &AssetState::objPuca};
@@ -180,8 +183,8 @@ constexpr ObjectEntry kLand0Objects[] = {
     {&AssetState::objNebo, "nebo.q3d", 1, 1, 1},
 };
 constexpr LookEntry kLand0Looks[] = {
-    {&AssetState::objLand0, 0, kTex, 16, 4, 2, 2, 2},
-    {&AssetState::objNebo, 0, kTex, 21, 3, 0, 4, 4},
+    {&AssetState::objLand0, 0, kTex, kSlotLand, kMapFacePlanar, 2, 2, 2},
+    {&AssetState::objNebo, 0, kTex, kSlotSky, kMapSpherical, 0, 4, 4},
 };
 
 // NOTE: the ambient greys 0.6 and 0.8 are on the 0-255 scale, so the ambient is nearly black

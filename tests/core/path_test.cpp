@@ -1,6 +1,6 @@
 // Paths: sizes from the segment count and the step accumulation, the spline's first point and
 // constant curves, and the forward, backward and peek walks with their wrapping.
-#include "render/path.h"
+#include "core/path.h"
 
 #include <gtest/gtest.h>
 

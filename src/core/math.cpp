@@ -1,6 +1,6 @@
 // Vector and matrix math: the whole-degree trig tables, matrix builders and products, and the
 // triangle normal. Products and sums are formed in double precision and stored as float.
-#include "render/math.h"
+#include "core/math.h"
 
 #include <cmath>
 #include <cstring>
