@@ -9,15 +9,19 @@ struct DisplayMode {
   int16_t width;
   int16_t height;
   int16_t bits;
-  char label[16];
+  char label[24];
 };
+
+// The launcher's display list: the classic four modes, the screen's own size and two
+// widescreen sizes.
+constexpr int kDisplayModeCount = 7;
 
 struct AppState {
   int32_t runDemo = 0;
   int32_t fullscreen = 1;
   int32_t limitFps = 0;
   int32_t displayModeIndex = 0;
-  DisplayMode displayModes[4] = {};
+  DisplayMode displayModes[kDisplayModeCount] = {};
   Window* launcherWindow = nullptr;
 };
 

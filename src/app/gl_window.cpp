@@ -1,4 +1,6 @@
-// The GL window: opening with its fallbacks, the initial GL state, the window procedure, closing.
+// The GL window: opening with its fallbacks, the initial GL state, the window procedure, the
+// frame's size and presentation (an offscreen frame scaled into a full-screen window when the
+// chosen mode is not the screen's size), Alt+Enter, closing.
 #include "app/gl_window.h"
 
 #include <GL/gl.h>
@@ -9,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "demo/demo_state.h"
+#include "platform/frame_target.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -64,10 +67,36 @@ void GlWindowProjection(int32_t w, int32_t h) {
   ViewPerspective(45.0, 100.0);
 }
 
+namespace {
+
+// Fits drawing to a drawable of dw x dh pixels: in full screen with a chosen mode the frame
+// keeps the mode's size in an offscreen frame; otherwise (a window, the "Desktop" mode) it is
+// the drawable itself. Returns the frame size drawing now uses and sets its viewport.
+void FrameTargetFit(int32_t dw, int32_t dh, int32_t* width, int32_t* height) {
+  *width = dw;
+  *height = dh;
+  const bool fixed = app.fullscreen && glWindow.modeWidth > 0 && glWindow.modeHeight > 0;
+  if (!fixed || (glWindow.modeWidth == dw && glWindow.modeHeight == dh)) {
+    FrameTargetClose();
+  } else if (FrameTargetOpen(glWindow.modeWidth, glWindow.modeHeight, glWindow.bits)) {
+    *width = glWindow.modeWidth;
+    *height = glWindow.modeHeight;
+  }
+  // NOTE: a context without framebuffer objects draws at the window's own size instead.
+  glViewport(0, 0, *width, *height == 0 ? 1 : *height);
+}
+
+}  // namespace
+
 int32_t GlWindowOpen(const char* title, int32_t width, int32_t height, int32_t bits, int32_t fullscreenRequest) {
   app.fullscreen = fullscreenRequest;
+  glWindow.modeWidth = width;
+  glWindow.modeHeight = height;
+  glWindow.bits = bits;
+  const int32_t display = app.launcherWindow ? HostWindowDisplay(app.launcherWindow) : 0;
   // The window class of the desktop original has no counterpart here: SDL registers its own.
-  if (app.fullscreen && !HostDisplayModeChange(width, height, bits)) {
+  if (app.fullscreen) glWindow.window = HostGlWindowCreate(title, width, height, bits, true, display, GlWindowProc);
+  if (app.fullscreen && !glWindow.window) {
     int answer = MessageBoxShow(nullptr,
                                 "The Requested Fullscreen Mode Is Not Supported By\n"
                                 "Your Video Card. Use Windowed Mode Instead?",
@@ -78,13 +107,12 @@ int32_t GlWindowOpen(const char* title, int32_t width, int32_t height, int32_t b
     }
     app.fullscreen = 0;
   }
-  if (app.fullscreen) HostCursorShow(false);
-
-  glWindow.window = HostGlWindowCreate(title, width, height, bits, app.fullscreen != 0, GlWindowProc);
+  if (!app.fullscreen) glWindow.window = HostGlWindowCreate(title, width, height, bits, false, display, GlWindowProc);
   if (!glWindow.window) {
     GlWindowClose();
     return Report("Window Creation Error.");
   }
+  if (app.fullscreen) HostCursorShow(false);
   glWindow.renderingContext = HostGlContextCreate(glWindow.window);
   if (!glWindow.renderingContext) {
     GlWindowClose();
@@ -96,17 +124,19 @@ int32_t GlWindowOpen(const char* title, int32_t width, int32_t height, int32_t b
   }
   HostWindowShow(glWindow.window, SW_SHOW);
   HostScreenSaverAllow(false);
-  GlWindowProjection(width, height);
+  int32_t drawableWidth = 0, drawableHeight = 0, frameWidth = 0, frameHeight = 0;
+  HostGlDrawableSize(glWindow.window, &drawableWidth, &drawableHeight);
+  FrameTargetFit(drawableWidth, drawableHeight, &frameWidth, &frameHeight);
+  GlWindowProjection(frameWidth, frameHeight);
   InitialGlState();
   return 1;
 }
 
 void GlWindowClose() {
-  if (app.fullscreen) {
-    HostDisplayModeRestore();
-    HostCursorShow(true);
-  }
+  // Nothing to restore: the display never left its own mode.
+  if (app.fullscreen) HostCursorShow(true);
   if (glWindow.renderingContext) {
+    FrameTargetClose();
     if (!HostGlMakeCurrent(nullptr, nullptr)) ShutdownError("Release Of DC And RC Failed.");
     if (!HostGlContextDelete(glWindow.renderingContext)) ShutdownError("Release Rendering Context Failed.");
     glWindow.renderingContext = nullptr;
@@ -116,6 +146,33 @@ void GlWindowClose() {
     glWindow.window = nullptr;
   }
   HostScreenSaverAllow(true);
+}
+
+void GlWindowResize(int32_t drawableWidth, int32_t drawableHeight) {
+  if (!glWindow.window || !glWindow.renderingContext) return;
+  int32_t width = 0, height = 0;
+  FrameTargetFit(drawableWidth, drawableHeight, &width, &height);
+  ViewResize(width, height);
+}
+
+void GlWindowToggleFullscreen() {
+  if (!glWindow.window) return;
+  const bool wanted = app.fullscreen == 0;
+  if (!HostWindowSetFullscreen(glWindow.window, wanted)) return;
+  app.fullscreen = wanted ? 1 : 0;
+  HostCursorShow(!wanted);
+  int32_t width = 0, height = 0;
+  HostGlDrawableSize(glWindow.window, &width, &height);
+  GlWindowResize(width, height);
+}
+
+void GlWindowBeginFrame() { FrameTargetBind(); }
+
+void GlWindowPresent() {
+  int32_t width = 0, height = 0;
+  HostGlDrawableSize(glWindow.window, &width, &height);
+  FrameTargetPresent(width, height);
+  HostGlSwap(glWindow.window);
 }
 
 // With KESTRALUNE_TRACE set in the environment, says on stderr where the music stops and
@@ -147,8 +204,19 @@ intptr_t GlWindowProc(Window* window, uint32_t message, uintptr_t wParam, intptr
         MessagePost(window, WM_CLOSE, 0, 0);
       }
       return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_RETURN) GlWindowToggleFullscreen();
+      return 0;
     case WM_KEYUP: return 0;
-    case WM_SIZE: GlWindowProjection(LowWord(static_cast<uintptr_t>(lParam)), HighWord(static_cast<uintptr_t>(lParam))); return 0;
+    case WM_SIZE:
+      // NOTE: the scene's own projection is kept and only widened or narrowed to the new
+      // size; the frame follows the window at once without a jump to the window's 45 degrees.
+      if (glWindow.renderingContext) {
+        GlWindowResize(LowWord(static_cast<uintptr_t>(lParam)), HighWord(static_cast<uintptr_t>(lParam)));
+      } else {
+        GlWindowProjection(LowWord(static_cast<uintptr_t>(lParam)), HighWord(static_cast<uintptr_t>(lParam)));
+      }
+      return 0;
     default: return 0;
   }
 }

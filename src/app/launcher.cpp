@@ -34,6 +34,17 @@ const char* const kFrameRates[8] = {"30", "40", "50", "60", "70", "80", "90", "1
 const int kRateButtons[4] = {IDC_RATE_44K, IDC_RATE_22K, IDC_RATE_11K, IDC_RATE_8K};
 const int32_t kRates[4] = {44100, 22050, 11025, 8000};
 
+// The display list: the four classic modes, then the screen's own size ("Desktop", the
+// sharpest) and two widescreen sizes. In full screen the frame is drawn at the entry's size
+// and scaled to the screen; a window opens at that client size.
+struct DisplayModeEntry {
+  int16_t width, height, bits;  // 0 x 0: the screen's own pixel size
+};
+constexpr DisplayModeEntry kDisplayModeEntries[kDisplayModeCount] = {
+    {640, 480, 16},  {640, 480, 32}, {800, 600, 16}, {800, 600, 32},
+    {0, 0, 32},      {1280, 720, 32}, {1920, 1080, 32},
+};
+
 void ShowSoundError(Window* owner) {
   MessageBoxShow(owner, ErrorText(FSOUND_GetError()), "FSOUND", MB_ICONERROR | MB_SYSTEMMODAL);
 }
@@ -75,14 +86,18 @@ intptr_t LauncherOpen(Window* window, Dialog* d) {
   d->ListSelect(IDC_FRAME_RATE_LIST, 3);
   d->ControlEnable(IDC_FRAME_RATE_LIST, false);
 
-  const int16_t sizes[4][3] = {{640, 480, 16}, {640, 480, 32}, {800, 600, 16}, {800, 600, 32}};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kDisplayModeCount; ++i) {
+    const DisplayModeEntry& entry = kDisplayModeEntries[i];
     DisplayMode& m = app.displayModes[i];
-    m.width = sizes[i][0];
-    m.height = sizes[i][1];
-    m.bits = sizes[i][2];
+    m.width = entry.width;
+    m.height = entry.height;
+    m.bits = entry.bits;
     char label[32];
-    std::snprintf(label, sizeof label, "%d x %d x %d", m.width, m.height, m.bits);
+    if (entry.width == 0) {
+      std::snprintf(label, sizeof label, "Desktop");
+    } else {
+      std::snprintf(label, sizeof label, "%d x %d x %d", m.width, m.height, m.bits);
+    }
     size_t length = std::strlen(label) < sizeof m.label ? std::strlen(label) : sizeof m.label - 1;
     std::memcpy(m.label, label, length);
     m.label[length] = '\0';

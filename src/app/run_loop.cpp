@@ -39,9 +39,10 @@ void RunLoopLimit(uint32_t deadline) {
 }
 
 void RunLoopDrawFrame() {
+  GlWindowBeginFrame();
   Timeline();
   if (glWindow.showFps & 1) FontPrint(0, 0.0f, 0.0f, "FPS %d", runLoop.fpsValue);
-  HostGlSwap(glWindow.window);
+  GlWindowPresent();
 }
 
 int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int showCommand) {
@@ -49,12 +50,16 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   (void)previousInstance;
   (void)commandLine;
   (void)showCommand;
-  const DisplayMode& mode = app.displayModes[app.displayModeIndex & 3];
+  // NOTE: the index is the list's selection read as a signed byte; anything outside the list
+  // (no selection) takes the first entry.
+  const int32_t index = app.displayModeIndex >= 0 && app.displayModeIndex < kDisplayModeCount ? app.displayModeIndex : 0;
+  const DisplayMode& mode = app.displayModes[index];
   if (!GlWindowOpen("KESTRALUNE", mode.width, mode.height, mode.bits, app.fullscreen)) return 0;
 
+  GlWindowBeginFrame();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  HostGlSwap(glWindow.window);
+  GlWindowPresent();
 
   LoadAllAssets();
 

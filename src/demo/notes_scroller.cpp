@@ -1,7 +1,6 @@
 // The notes scroller: the closing text block that rises over the third song's scene.
 #include "demo/scenes.h"
 #include "fx/font.h"
-#include "render/view.h"
 
 namespace {
 
@@ -25,11 +24,11 @@ constexpr const char* kNotes[] = {
 
 }  // namespace
 
-// NOTE: x follows the window's width while the text grid is always 640 wide, so in a wider
-// window the block sits right of centre.
+// The block is 420 grid units wide and centred on the 640-unit grid.
+// NOTE: the block once took its x from half the frame's width in pixels, which put it right
+// of centre in an 800 x 600 frame and off the screen in larger ones; it is centred at every size.
 void NotesScroller(float s) {
-  const int32_t half = static_cast<int32_t>(static_cast<uint32_t>(view.viewportWidth) >> 1);
-  const float x = static_cast<float>(half - 210);
+  const float x = 320.0f - 210.0f;
   int32_t k = 0;
   for (const char* line : kNotes) {
     FontPrint(0, x, s - static_cast<float>(20 * k), "%s", line);

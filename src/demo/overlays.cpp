@@ -12,22 +12,27 @@
 #include "fx/effects.h"
 #include "render/camera.h"
 #include "render/scene_draw.h"
+#include "render/view.h"
 
 namespace {
 
-
-// The quad over the whole view at one unit in front of the eye (with the identity model-view
-// translated by -1 and the 45-degree perspective of the show it covers the frame).
+// The quad over the whole view at one unit in front of the eye: +-1 covers a 4:3 frame under
+// every perspective of the show, and it grows past 1 where a wider or taller frame (or a
+// wider angle) reaches beyond that.
 void FullScreenQuad() {
+  float halfWidth = 1.0f, halfHeight = 1.0f;
+  ViewFrameHalfExtent(1.0f, &halfWidth, &halfHeight);
+  const float x = halfWidth > 1.0f ? halfWidth * 1.01f : 1.0f;
+  const float y = halfHeight > 1.0f ? halfHeight * 1.01f : 1.0f;
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(-1.0f, -1.0f, 0.0f);
+  glVertex3f(-x, -y, 0.0f);
   glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(1.0f, -1.0f, 0.0f);
+  glVertex3f(x, -y, 0.0f);
   glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(1.0f, 1.0f, 0.0f);
+  glVertex3f(x, y, 0.0f);
   glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(-1.0f, 1.0f, 0.0f);
+  glVertex3f(-x, y, 0.0f);
   glEnd();
 }
 

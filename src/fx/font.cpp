@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fx/fx_texture.h"
+#include "render/view.h"
 
 FontState font;
 
@@ -92,7 +93,8 @@ void FontPrint(int32_t set, float x, float y, const char* format, ...) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
-  glOrtho(0.0, 640.0, 0.0, 480.0, -100.0, 100.0);
+  const ViewGrid grid = ViewGridBounds();
+  glOrtho(grid.left, grid.right, grid.bottom, grid.top, -100.0, 100.0);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();

@@ -12,35 +12,16 @@
 
 namespace {
 struct GlHostState {
-  bool modeWanted = false;
-  SDL_DisplayMode mode{};
+  bool fullscreenAvailable = true;
 };
 GlHostState glHost;
 }  // namespace
 
-bool HostDisplayModeChange(int32_t width, int32_t height, int32_t bits) {
-  (void)bits;
-  glHost.modeWanted = false;
-  int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w == width && m.h == height) {
-      // Modes are listed from the highest refresh down: the first match is the best one.
-      glHost.mode = m;
-      glHost.modeWanted = true;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool HostDisplayModeRestore() {
-  glHost.modeWanted = false;
-  return true;
-}
+void HostGlSetFullscreenAvailable(bool available) { glHost.fullscreenAvailable = available; }
 
 Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int32_t bits, bool fullscreen,
-                           WindowProcFn proc) {
+                           int32_t display, WindowProcFn proc) {
+  if (fullscreen && !glHost.fullscreenAvailable) return nullptr;
   SDL_GL_ResetAttributes();
   bool deep = bits > 16;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
@@ -51,15 +32,62 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-  flags |= fullscreen && glHost.modeWanted ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
-  SDL_Window* sdl = SDL_CreateWindow(title, fullscreen ? 0 : SDL_WINDOWPOS_CENTERED,
-                                     fullscreen ? 0 : SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  int y = x;
+  SDL_Rect usable{0, 0, width, height};
+  if (fullscreen) {
+    // NOTE: desktop full screen: the window covers the display at its own mode; the show's
+    // frame is scaled into it, so the display never changes mode.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+      x = bounds.x;
+      y = bounds.y;
+      width = bounds.w;
+      height = bounds.h;
+    }
+  } else {
+    flags |= SDL_WINDOW_RESIZABLE;
+    if (width <= 0 || height <= 0) {
+      if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
+      width = usable.w;
+      height = usable.h;
+      flags |= SDL_WINDOW_MAXIMIZED;
+    }
+  }
+  SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, flags);
   if (!sdl) return nullptr;
-  if (fullscreen && glHost.modeWanted) SDL_SetWindowDisplayMode(sdl, &glHost.mode);
   Window* window = WindowCreate(proc);
   WindowAttachSdl(window, sdl);
   return window;
+}
+
+int32_t HostWindowDisplay(Window* window) {
+  SDL_Window* sdl = WindowSdl(window);
+  const int display = sdl ? SDL_GetWindowDisplayIndex(sdl) : 0;
+  return display < 0 ? 0 : display;
+}
+
+bool HostWindowSetFullscreen(Window* window, bool fullscreen) {
+  SDL_Window* sdl = WindowSdl(window);
+  return sdl && SDL_SetWindowFullscreen(sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void HostGlDrawableSize(Window* window, int32_t* width, int32_t* height) {
+  int w = 0, h = 0;
+  if (SDL_Window* sdl = WindowSdl(window)) SDL_GL_GetDrawableSize(sdl, &w, &h);
+  *width = w;
+  *height = h;
+}
+
+bool HostGlSwapInterval(int32_t interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+
+int32_t HostWindowRefreshRate(Window* window) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(HostWindowDisplay(window), &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 bool HostGlWindowDestroy(Window* window) {

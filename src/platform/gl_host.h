@@ -1,21 +1,29 @@
-// Host side of the GL window: the temporary fullscreen display mode, the window with its GL
-// pixel format, the context, buffer swaps, the cursor and the screen saver.
+// Host side of the GL window: the window with its GL pixel format (full screen on the
+// desktop's own mode, never a mode change), the context, buffer swaps and vsync, the cursor
+// and the screen saver.
 #pragma once
 #include <cstdint>
 #include "platform/messages.h"
 
-// Asks for a fullscreen display mode of width x height. True when the display has such a
-// mode; the next GL window then opens fullscreen in it. Colour depth cannot change per mode
-// on today's desktops, so `bits` only shapes the GL pixel format.
-bool HostDisplayModeChange(int32_t width, int32_t height, int32_t bits);
-// Returns to the desktop's own mode (leaving fullscreen does that with SDL).
-bool HostDisplayModeRestore();
-
-// Creates the GL window (client width x height, fullscreen in the mode asked for above, or a
-// resizable window) with a double-buffered pixel format of `bits` colour bits and a 16-bit
-// depth buffer, routed to `proc`. Null on failure.
+// Creates the GL window with a double-buffered pixel format of `bits` colour bits and a
+// 16-bit depth buffer, routed to `proc`: full screen at the desktop's own size on display
+// `display`, or a resizable window with a client of width x height (0 x 0: as large as the
+// display's usable area, maximised). Sizes are in the desktop's units; on a HiDPI display the
+// drawable has more pixels. Null on failure.
 Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int32_t bits, bool fullscreen,
-                           WindowProcFn proc);
+                           int32_t display, WindowProcFn proc);
+// Tests: a host on which no full-screen window can be made (false), or the real one (true).
+void HostGlSetFullscreenAvailable(bool available);
+// The display a window is on (0 for none).
+int32_t HostWindowDisplay(Window* window);
+// Switches a GL window between desktop full screen and a window. False when refused.
+bool HostWindowSetFullscreen(Window* window, bool fullscreen);
+// The size in pixels of the window's GL drawable.
+void HostGlDrawableSize(Window* window, int32_t* width, int32_t* height);
+// Swaps in step with the display's refresh (1) or at once (0). False when the driver cannot.
+bool HostGlSwapInterval(int32_t interval);
+// The display's refresh rate in Hz, or 0 when unknown.
+int32_t HostWindowRefreshRate(Window* window);
 bool HostGlWindowDestroy(Window* window);
 void* HostGlContextCreate(Window* window);
 // Readies the process for the software GL driver; called before every context is made.

@@ -11,6 +11,7 @@ enum : uint32_t {
   WM_CLOSE = 0x0010,
   WM_QUIT = 0x0012,
   WM_KEYDOWN = 0x0100,
+  WM_SYSKEYDOWN = 0x0104,  // a key with Alt held
   WM_KEYUP = 0x0101,
   WM_INITDIALOG = 0x0110,
   WM_COMMAND = 0x0111,

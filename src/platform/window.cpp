@@ -112,8 +112,9 @@ void TranslateEvent(const SDL_Event& e) {
         LauncherViewEvent(w, e);
         return;
       }
-      MessagePost(w, e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, VirtualKey(e.key.keysym.sym),
-                  e.key.repeat ? 0x40000000 : 0);
+      uint32_t message = e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP;
+      if (message == WM_KEYDOWN && (e.key.keysym.mod & KMOD_ALT)) message = WM_SYSKEYDOWN;
+      MessagePost(w, message, VirtualKey(e.key.keysym.sym), e.key.repeat ? 0x40000000 : 0);
       return;
     }
     default: {

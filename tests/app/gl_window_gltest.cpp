@@ -8,6 +8,8 @@
 #include "app/app_state.h"
 #include "app/gl_window.h"
 #include "fake_dialog.h"
+#include "platform/frame_target.h"
+#include "platform/gl_host.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "render/view.h"
@@ -26,6 +28,7 @@ class GlWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     GlWindowClose();
+    HostGlSetFullscreenAvailable(true);
     MessageBoxSetHandler(nullptr);
     MessageQueueReset();
   }
@@ -98,8 +101,78 @@ TEST_F(GlWindowTest, WindowedOpenSetsTheInitialState) {
   EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
-TEST_F(GlWindowTest, RefusedFullscreenAsksAndFallsBackOrCloses) {
-  // A size no display offers.
+TEST_F(GlWindowTest, FullScreenDrawsTheModeScaledWithoutAQuestion) {
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 640, 480, 32, 1), 1);
+  EXPECT_TRUE(boxRecorder.boxes.empty());
+  EXPECT_EQ(app.fullscreen, 1);
+  // The frame keeps the mode's size whatever the screen's; the screen keeps its own mode.
+  EXPECT_EQ(view.viewportWidth, 640);
+  EXPECT_EQ(view.viewportHeight, 480);
+  int32_t dw = 0, dh = 0;
+  HostGlDrawableSize(glWindow.window, &dw, &dh);
+  EXPECT_EQ(FrameTargetActive(), dw != 640 || dh != 480);
+
+  // "Desktop" (0 x 0) draws at the screen's own size, straight into the window.
+  GlWindowClose();
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 0, 0, 32, 1), 1);
+  HostGlDrawableSize(glWindow.window, &dw, &dh);
+  EXPECT_EQ(view.viewportWidth, dw);
+  EXPECT_EQ(view.viewportHeight, dh);
+  EXPECT_FALSE(FrameTargetActive());
+}
+
+TEST_F(GlWindowTest, PresentingScalesTheFrameWithBlackBars) {
+  // A 16:9 mode on the headless 4:3 screen: bars above and below.
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 1280, 720, 32, 1), 1);
+  ASSERT_TRUE(FrameTargetActive());
+  int32_t dw = 0, dh = 0;
+  HostGlDrawableSize(glWindow.window, &dw, &dh);
+  const FrameRect r = FrameFit(1280, 720, dw, dh);
+  ASSERT_GT(r.y, 2);
+  GlWindowBeginFrame();
+  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  FrameTargetPresent(dw, dh);
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_FLOAT_EQ(clear[0], 1.0f);  // the scene's clear colour survives the bars' clear
+
+  glReadBuffer(GL_BACK);
+  auto pixel = [](int x, int y) {
+    unsigned char p[3] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  };
+  EXPECT_EQ(pixel(dw / 2, dh / 2), 0xFF0000);
+  EXPECT_EQ(pixel(1, r.y + 1), 0xFF0000);
+  EXPECT_EQ(pixel(dw / 2, r.y / 2), 0x000000);
+  EXPECT_EQ(pixel(dw / 2, dh - 1 - r.y / 2), 0x000000);
+}
+
+TEST(FrameFit, KeepsTheAspectInTheLargestCentredRectangle) {
+  struct Case {
+    int32_t fw, fh, ww, wh;
+    FrameRect want;
+  } cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},        // same size
+      {640, 480, 1920, 1080, {240, 0, 1440, 1080}},  // 4:3 on 16:9: bars left and right
+      {1280, 720, 1024, 768, {0, 96, 1024, 576}},    // 16:9 on 4:3: bars above and below
+      {640, 480, 1280, 1024, {0, 32, 1280, 960}},    // 4:3 on 5:4
+      {800, 600, 601, 451, {0, 0, 601, 451}},        // rounding to the nearest pixel
+      {640, 480, 0, 0, {0, 0, 0, 0}},                // nothing to draw into
+  };
+  for (const Case& c : cases) {
+    const FrameRect r = FrameFit(c.fw, c.fh, c.ww, c.wh);
+    EXPECT_EQ(r.x, c.want.x) << c.fw << "x" << c.fh << " in " << c.ww << "x" << c.wh;
+    EXPECT_EQ(r.y, c.want.y) << c.fw << "x" << c.fh << " in " << c.ww << "x" << c.wh;
+    EXPECT_EQ(r.width, c.want.width) << c.fw << "x" << c.fh << " in " << c.ww << "x" << c.wh;
+    EXPECT_EQ(r.height, c.want.height) << c.fw << "x" << c.fh << " in " << c.ww << "x" << c.wh;
+  }
+}
+
+TEST_F(GlWindowTest, NoFullScreenAtAllAsksAndFallsBackOrCloses) {
+  HostGlSetFullscreenAvailable(false);
   boxRecorder.answer = IDYES;
   ASSERT_EQ(GlWindowOpen("KESTRALUNE", 643, 477, 16, 1), 1);
   ASSERT_EQ(boxRecorder.boxes.size(), 1u);

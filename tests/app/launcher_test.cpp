@@ -108,7 +108,8 @@ TEST_F(LauncherTest, FirstStartOpening) {
 
   const FakeControl& modes = dialog.controls[IDC_DISPLAY_MODE_LIST];
   EXPECT_EQ(modes.entries,
-            (std::vector<std::string>{"640 x 480 x 16", "640 x 480 x 32", "800 x 600 x 16", "800 x 600 x 32"}));
+            (std::vector<std::string>{"640 x 480 x 16", "640 x 480 x 32", "800 x 600 x 16", "800 x 600 x 32",
+                                      "Desktop", "1280 x 720 x 32", "1920 x 1080 x 32"}));
   EXPECT_EQ(modes.selection, 0);
   EXPECT_EQ(app.displayModes[3].width, 800);
   EXPECT_EQ(app.displayModes[3].height, 600);

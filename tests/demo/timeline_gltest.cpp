@@ -204,18 +204,20 @@ struct NotesCase {
   int expectedX;
 };
 
-TEST_F(TimelineGl, NotesStartAtHalfTheWindowWidthLess210) {
+// The block is centred on the 640-unit grid, which is centred in the frame: in a frame of
+// height 480 its left edge lands at half the width less 210 pixels.
+TEST_F(TimelineGl, NotesAreCentredInTheFrame) {
   const NotesCase cases[] = {{640, 110}, {800, 190}, {1024, 302}};
   for (const NotesCase& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.windowWidth));
-    view.viewportWidth = c.windowWidth;
+    ViewResize(c.windowWidth, kHeight);
     FillFrame(0.0f, 0.0f, 0.0f);
     NotesScroller(240.0f);  // the one line without leading spaces sits at y = 200
     const int left = LeftmostLitColumn();
     EXPECT_GE(left, c.expectedX);
     EXPECT_LE(left, c.expectedX + 6);
   }
-  view.viewportWidth = kWidth;
+  ViewResize(kWidth, kHeight);
   EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
 
