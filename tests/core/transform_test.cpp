@@ -8,36 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "mesh_fixture.h"
+
 namespace {
-
-// An object over its own arrays, with one surface over all faces.
-struct Mesh {
-  std::vector<Vec3> vertices, normals;
-  std::vector<Face> faces;
-  std::vector<Surface> surfaces{1};
-  SceneObject object{};
-
-  Mesh(std::vector<Vec3> v, const std::vector<uint32_t>& abc, uint32_t flags = 0)
-      : vertices(std::move(v)), normals(vertices.size()) {
-    for (size_t i = 0; i + 2 < abc.size(); i += 3) {
-      Face f{};
-      f.a = abc[i];
-      f.b = abc[i + 1];
-      f.c = abc[i + 2];
-      faces.push_back(f);
-    }
-    object.vertices = vertices.data();
-    object.normals = normals.data();
-    object.faces = faces.data();
-    object.surfaces = surfaces.data();
-    object.vertexCount = static_cast<uint16_t>(vertices.size());
-    object.faceCount = static_cast<uint16_t>(faces.size());
-    object.surfaceCount = 1;
-    surfaces[0].faceCount = object.faceCount;
-    surfaces[0].flags = flags;
-    MatrixIdentity(&object.matrix);
-  }
-};
 
 void ExpectVec(Vec3 expected, Vec3 actual, float tolerance = 1e-6f) {
   EXPECT_NEAR(expected.x, actual.x, tolerance);

@@ -9,50 +9,27 @@
 #include <cstring>
 #include <vector>
 
+#include "../core/mesh_fixture.h"
 #include "core/transform.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265359;
 
-// An object over caller-owned arrays: one surface covering every face.
-struct Mesh {
-  std::vector<Vec3> vertices;
-  std::vector<Vec3> normals;
-  std::vector<Face> faces;
-  std::vector<Surface> surfaces;
-  SceneObject object{};
-
-  Mesh(std::vector<Vec3> v, const std::vector<uint32_t>& abc, int surfaceCount = 1)
-      : vertices(std::move(v)), normals(vertices.size()), surfaces(surfaceCount) {
-    for (size_t i = 0; i + 2 < abc.size(); i += 3) {
-      Face f{};
-      f.a = abc[i];
-      f.b = abc[i + 1];
-      f.c = abc[i + 2];
-      faces.push_back(f);
-    }
-    object.vertices = vertices.data();
-    object.normals = normals.data();
-    object.faces = faces.data();
-    object.surfaces = surfaces.data();
-    object.vertexCount = static_cast<uint16_t>(vertices.size());
-    object.faceCount = static_cast<uint16_t>(faces.size());
-    object.surfaceCount = static_cast<uint16_t>(surfaceCount);
-    surfaces[0].firstFace = 0;
-    surfaces[0].faceCount = object.faceCount;
+// A mesh with smooth normals, as the mappings read them, mapped through SetupSurface.
+struct MappedMesh : Mesh {
+  MappedMesh(std::vector<Vec3> v, const std::vector<uint32_t>& abc, uint16_t surfaceCount = 1)
+      : Mesh(std::move(v), abc, 0, surfaceCount) {
     ObjectComputeNormals(&object, 1);
   }
   void Map(uint8_t mapping, uint8_t axis, uint8_t ru = 1, uint8_t rv = 1, uint16_t surface = 0) {
     SetupSurface(&object, surface, 8, 3, 255, 128, 0, 255, mapping, axis, ru, rv);
   }
-  float U(int face, int corner) const { return faces[face].uv[corner][0]; }
-  float V(int face, int corner) const { return faces[face].uv[corner][1]; }
 };
 
 // A flat quad from (x0, y0) to (x1, y1) at height z.
-Mesh FlatQuad(float x0, float y0, float x1, float y1, float z) {
-  return Mesh({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, {0, 1, 2, 0, 2, 3});
+MappedMesh FlatQuad(float x0, float y0, float x1, float y1, float z) {
+  return MappedMesh({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, {0, 1, 2, 0, 2, 3});
 }
 
 TEST(PlaneAngleTest, TableOfCases) {
@@ -134,7 +111,7 @@ TEST(MapPointTest, SeamShiftOnlyWithFlagsAndSide) {
 }
 
 TEST(SetupSurfaceTest, StoresLookAndKeepsMaterial) {
-  Mesh m = FlatQuad(0, 0, 1, 1, 0);
+  MappedMesh m = FlatQuad(0, 0, 1, 1, 0);
   m.surfaces[0].specular[0] = 0.25f;
   m.surfaces[0].shininess = 7;
   m.Map(1, 2);
@@ -149,7 +126,7 @@ TEST(SetupSurfaceTest, StoresLookAndKeepsMaterial) {
 }
 
 TEST(SetupSurfaceTest, PlanarBoxCornersAndRepeats) {
-  Mesh m = FlatQuad(-3, 2, 5, 6, 1.5f);  // flat in z: H.z becomes 1, no division by zero
+  MappedMesh m = FlatQuad(-3, 2, 5, 6, 1.5f);  // flat in z: H.z becomes 1, no division by zero
   m.Map(1, 2);
   // Face 0 corners: (min x, min y), (max x, min y), (max x, max y).
   EXPECT_FLOAT_EQ(0.0f, m.U(0, 0));
@@ -175,7 +152,7 @@ TEST(SetupSurfaceTest, PlanarBoxCornersAndRepeats) {
 }
 
 TEST(SetupSurfaceTest, DirectionUsesUncentredPositionAndOriginDivisor) {
-  Mesh m({{0, 0, 0}, {3, 4, 0}, {0, 0, 2}}, {0, 1, 2});
+  MappedMesh m({{0, 0, 0}, {3, 4, 0}, {0, 0, 2}}, {0, 1, 2});
   for (uint8_t mapping : {0, 5, 255}) {
     m.Map(mapping, 2);
     EXPECT_FLOAT_EQ((0.6f + 1) * 0.5f, m.U(0, 1)) << int(mapping);
@@ -184,7 +161,7 @@ TEST(SetupSurfaceTest, DirectionUsesUncentredPositionAndOriginDivisor) {
     EXPECT_FLOAT_EQ(0.5f, m.U(0, 2));
   }
   // A vertex whose length underflows to zero in float is divided by -0.0001 as well.
-  Mesh tiny({{1e-30f, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  MappedMesh tiny({{1e-30f, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
   tiny.Map(0, 2);
   EXPECT_FLOAT_EQ((1e-30f / -0.0001f + 1.0f) * 0.5f, tiny.U(0, 0));
   m.Map(0, 0);  // axis 0: (y, z)
@@ -195,7 +172,7 @@ TEST(SetupSurfaceTest, DirectionUsesUncentredPositionAndOriginDivisor) {
 
 TEST(SetupSurfaceTest, CylindricalSeamShiftOnAFaceAcrossThetaZero) {
   // Centre at the origin thanks to the mirror triangle; face 0 lies at x > 0 across z = 0.
-  Mesh m({{1, 0, 0.1f}, {1, 0, 0.2f}, {1, 0, -0.1f}, {-1, 0, -0.2f}, {-1, 0, 0.1f}, {-1, 0, -0.1f}},
+  MappedMesh m({{1, 0, 0.1f}, {1, 0, 0.2f}, {1, 0, -0.1f}, {-1, 0, -0.2f}, {-1, 0, 0.1f}, {-1, 0, -0.1f}},
          {0, 1, 2, 3, 4, 5});
   m.Map(2, 0);
   const float u0 = static_cast<float>(std::atan(0.1) / (2 * kPi));
@@ -212,7 +189,7 @@ TEST(SetupSurfaceTest, CylindricalSeamShiftOnAFaceAcrossThetaZero) {
 
 TEST(SetupSurfaceTest, SphericalRangeAndRepeat) {
   // An octahedron centred on the origin.
-  Mesh m({{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
+  MappedMesh m({{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
          {2, 4, 0, 2, 1, 4, 3, 0, 4, 3, 4, 1, 2, 0, 5, 2, 5, 1, 3, 5, 0, 3, 1, 5});
   m.Map(3, 0, 2, 2);
   for (int f = 0; f < 8; ++f) {
@@ -232,7 +209,7 @@ TEST(SetupSurfaceTest, SphericalRangeAndRepeat) {
 
 TEST(SetupSurfaceTest, FacePlanarPicksThePlaneFromTheNormal) {
   // A box-like pair of faces: one facing +x, one facing +y, one facing +z.
-  Mesh m({{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {1, -1, 1}},
+  MappedMesh m({{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {1, -1, 1}},
          {0, 1, 2, 1, 3, 4, 4, 5, 6});
   m.Map(4, 0);
   // Face 0 faces +x: (u, v) from (y, z).
@@ -249,7 +226,7 @@ TEST(SetupSurfaceTest, FacePlanarPicksThePlaneFromTheNormal) {
 }
 
 TEST(SetupSurfaceTest, OutOfRangeAndEmptySurfacesAreSafe) {
-  Mesh m = FlatQuad(0, 0, 1, 1, 0);
+  MappedMesh m = FlatQuad(0, 0, 1, 1, 0);
   m.surfaces[0].flags = 99;
   SetupSurface(&m.object, 1, 8, 0, 255, 255, 255, 255, 1, 2, 1, 1);
   EXPECT_EQ(99u, m.surfaces[0].flags);
@@ -262,7 +239,7 @@ TEST(SetupSurfaceTest, OutOfRangeAndEmptySurfacesAreSafe) {
 }
 
 TEST(SurfaceMaterialTest, WhichValuesAndShininessClamp) {
-  Mesh m = FlatQuad(0, 0, 1, 1, 0);
+  MappedMesh m = FlatQuad(0, 0, 1, 1, 0);
   SetSurfaceMaterial(&m.object, 0, GL_SPECULAR, 255, 51, 0, 255);
   EXPECT_FLOAT_EQ(1.0f, m.surfaces[0].specular[0]);
   EXPECT_FLOAT_EQ(0.2f, m.surfaces[0].specular[1]);
@@ -281,7 +258,7 @@ TEST(SurfaceMaterialTest, WhichValuesAndShininessClamp) {
 }
 
 TEST(SurfaceMaterialTest, AllSurfaces) {
-  Mesh m({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, 3);
+  MappedMesh m({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, 3);
   SetAllSurfacesMaterial(&m.object, GL_SHININESS, 100, 0, 0, 0);
   for (const Surface& s : m.surfaces) EXPECT_EQ(100.0f, s.shininess);
   SetAllSurfacesMaterial(nullptr, GL_SHININESS, 1, 0, 0, 0);

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/headless_gl.h"
+#include "../gl_fixture.h"
 #include "q3d_fixture.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
 class TextureGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(HeadlessGlOpen(64, 64));
+    ASSERT_TRUE(GlFixtureOpen(64, 64));
     ASSERT_TRUE(dir_.ok());
     ASSERT_EQ(1, InitTextures(kTextureSlots));
   }
@@ -30,6 +30,7 @@ class TextureGl : public ::testing::Test {
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     glDeleteTextures(kTextureSlots, textureNames);
     FreeTextures();
+    GlFixtureClose();
   }
   // The level-0 image of a slot as `format` bytes, and its size.
   std::vector<uint8_t> ReadBack(uint16_t slot, GLenum format, int bytesPerPixel, GLint* w, GLint* h) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "../data/q3d_fixture.h"
+#include "../gl_fixture.h"
 #include "data/archive.h"
 #include "data/surface.h"
 #include "data/texture.h"
 #include "fx/font.h"
 #include "fx/particles.h"
-#include "platform/headless_gl.h"
 
 namespace {
 
@@ -216,12 +216,13 @@ class WorkingDir {
 class AssetsGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(HeadlessGlOpen(640, 480));
+    ASSERT_TRUE(GlFixtureOpen(640, 480));
     AssetStateReset();
   }
   void TearDown() override {
     FreeAllAssets();
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    GlFixtureClose();
   }
 };
 

@@ -1,9 +1,8 @@
 // Shared by the GL tests of the island, corridor, tunnel and crash scenes: a headless context
-// in the GL window's start state with the real assets of the built demo.qxd loaded, the scene
-// states reset, and small helpers to read the frame and compare vertices.
+// in the GL window's start state (gl_fixture.h) with the real assets of the built demo.qxd
+// loaded, the scene states reset, and small helpers to read the frame and compare vertices.
 #pragma once
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/gl_window.h"
+#include "../gl_fixture.h"
 #include "core/path.h"
 #include "core/transform.h"
 #include "demo/assets.h"
@@ -26,36 +25,6 @@
 #include "render/camera.h"
 #include "render/view.h"
 
-// The state a freshly opened GL window starts with: smooth shading, depth test, light 1, linear
-// grey fog (off), lighting, the additive blend function and a 45-degree perspective.
-inline void FlightWindowState(int w, int h) {
-  const GLfloat ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-  const GLfloat diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  const GLfloat position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-  const GLfloat fogColour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT1, GL_POSITION, position);
-  glEnable(GL_LIGHT1);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogfv(GL_FOG_COLOR, fogColour);
-  glEnable(GL_LIGHTING);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glViewport(0, 0, w, h);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  view.viewportWidth = w;
-  view.viewportHeight = h;
-}
-
 class FlightGlTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 320;
@@ -64,8 +33,7 @@ class FlightGlTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
     ASSERT_EQ(chdir(KESTRALUNE_BUILD_DIR), 0);
-    ASSERT_TRUE(HeadlessGlOpen(kWidth, kHeight));
-    FlightWindowState(kWidth, kHeight);
+    ASSERT_TRUE(GlFixtureOpen(kWidth, kHeight));
     DemoStateReset();
     OstrvoStateReset();
     PecStateReset();
@@ -80,7 +48,7 @@ class FlightGlTest : public ::testing::Test {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     FreeAllAssets();
     AssetStateReset();
-    HeadlessGlClose();
+    GlFixtureClose();
     EXPECT_EQ(chdir(oldDir_), 0);
   }
 

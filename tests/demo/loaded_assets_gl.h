@@ -1,6 +1,6 @@
 // Shared by the morph, landscape and greetings GL tests: a headless 640 x 480 context in the GL
-// window's start-up state with the built demo.qxd loaded, the demo state reset, and reading the
-// frame back.
+// window's start state (gl_fixture.h) with the built demo.qxd loaded, the demo state reset, and
+// reading the frame back.
 #pragma once
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "app/gl_window.h"
+#include "../gl_fixture.h"
 #include "data/archive.h"
 #include "demo/assets.h"
 #include "demo/demo_state.h"
@@ -23,30 +23,6 @@ namespace loaded_assets {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-// What the GL window sets before the show starts: depth test, light 1, linear fog mode (fog
-// off), lighting on, additive blend function, black clear.
-inline void WindowStartState() {
-  const GLfloat ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-  const GLfloat diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  const GLfloat position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-  glViewport(0, 0, kWidth, kHeight);
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT1, GL_POSITION, position);
-  glEnable(GL_LIGHT1);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glDisable(GL_FOG);
-  glEnable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 // How much of the frame is drawn: pixels that are not black and the number of distinct colours.
 struct FrameContent {
@@ -92,14 +68,11 @@ inline float MorphError(const SceneObject* object, const SceneObject* a, const S
 class LoadedAssetsGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(HeadlessGlOpen(kWidth, kHeight));
+    ASSERT_TRUE(GlFixtureOpen(kWidth, kHeight));
     ASSERT_NE(nullptr, getcwd(previousDir_, sizeof(previousDir_)));
     ASSERT_EQ(0, chdir(KESTRALUNE_BUILD_DIR));
     changedDir_ = true;
     ASSERT_NE(0u, GetMemberSize("zbrl_0.q3d")) << "no models in " KESTRALUNE_BUILD_DIR "/demo.qxd";
-    WindowStartState();
-    view.viewportWidth = kWidth;
-    view.viewportHeight = kHeight;
     AssetStateReset();
     LoadAllAssets();
     DemoStateReset();
@@ -108,6 +81,7 @@ class LoadedAssetsGl : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     FreeAllAssets();
+    GlFixtureClose();
     if (changedDir_) {
       EXPECT_EQ(0, chdir(previousDir_));
     }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/gl_window.h"
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "demo/timeline.h"
@@ -97,7 +96,6 @@ class TimelineGl : public LoadedAssetsGl {
  protected:
   void SetUp() override {
     LoadedAssetsGl::SetUp();
-    GlWindowProjection(kWidth, kHeight);  // the GL window's start-up projection
     music = ScriptedMusic{};
     AppStateReset();
     ShowStateReset();

@@ -138,7 +138,7 @@ TEST_F(FontGl, PrintLeavesTheDescribedState) {
   for (int32_t set : {0, 1, 7}) {
     for (bool in3D : {false, true}) {
       SCOPED_TRACE(std::to_string(set) + (in3D ? " 3D" : " 2D"));
-      GlWindowInitialState();
+      GlFixtureStartState(kFrameWidth, kFrameHeight);
       std::array<float, 16> projection = GlMatrix(GL_PROJECTION_MATRIX);
       glEnable(GL_FOG);
       glEnable(GL_BLEND);

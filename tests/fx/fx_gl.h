@@ -1,8 +1,7 @@
-// Shared by the effect GL tests: a headless 640 x 480 context in the GL window's initial state,
-// pictures made in code, and reading the frame and the GL state back.
+// Shared by the effect GL tests: a headless 640 x 480 context in the GL window's start state
+// (gl_fixture.h), pictures made in code, and reading the frame and the GL state back.
 #pragma once
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,40 +9,19 @@
 #include <functional>
 #include <vector>
 
+#include "../gl_fixture.h"
 #include "platform/headless_gl.h"
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 
-// The state the GL window leaves: depth test and lighting on, additive blend function, a
-// 45-degree perspective, identity model-view, black clear.
-inline void GlWindowInitialState() {
-  glViewport(0, 0, kFrameWidth, kFrameHeight);
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_FOG);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(kFrameWidth) / kFrameHeight, 0.1, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 class FxGlTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(HeadlessGlOpen(kFrameWidth, kFrameHeight));
-    GlWindowInitialState();
+  void SetUp() override { ASSERT_TRUE(GlFixtureOpen(kFrameWidth, kFrameHeight)); }
+  void TearDown() override {
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GlFixtureClose();
   }
-  void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
 };
 
 // An RGB texture of w x h texels; `texel`(s, t) gives the colour of column s, row t (t = 0 is

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "../gl_fixture.h"
 #include "app/app_state.h"
-#include "app/gl_window.h"
 #include "archive_writer.h"
 #include "built_archive.h"
 #include "data/archive.h"
@@ -37,8 +37,6 @@
 #include "fx/effects.h"
 #include "fx/font.h"
 #include "fx/particles.h"
-#include "platform/headless_gl.h"
-#include "render/view.h"
 
 namespace {
 
@@ -178,7 +176,6 @@ class MemberSweepGl : public ::testing::TestWithParam<std::string> {
     ASSERT_FALSE(Built().entries.empty()) << "no " KESTRALUNE_BUILD_DIR "/demo.qxd";
     // A context this small draws faster without llvmpipe's rasterising threads.
     setenv("LP_NUM_THREADS", "0", 0);
-    ASSERT_TRUE(HeadlessGlOpen(kViewWidth, kViewHeight));
     ASSERT_NE(nullptr, getcwd(previousDir_, sizeof previousDir_));
     char pattern[] = "/tmp/kestralune-sweep-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
@@ -186,6 +183,7 @@ class MemberSweepGl : public ::testing::TestWithParam<std::string> {
     ASSERT_EQ(0, chdir(dir_.c_str()));
   }
   void TearDown() override {
+    GlFixtureClose();
     TimelineMusicReset();
     TimelineScenesReset();
     AppStateReset();
@@ -214,12 +212,8 @@ class MemberSweepGl : public ::testing::TestWithParam<std::string> {
     Timeline();
   }
 
-  // The GL window's state at the start of the run, then every section of the three songs.
+  // Every section of the three songs.
   static void WalkShow() {
-    InitialGlState();
-    view.viewportWidth = kViewWidth;
-    view.viewportHeight = kViewHeight;
-    GlWindowProjection(kViewWidth, kViewHeight);
     const int rows[] = {0, 48};  // 48: the bee after the gun, and the fades of 34 and 35
     for (int order = 0; order <= 35; ++order)
       for (int row : rows) {
@@ -280,6 +274,7 @@ TEST_P(MemberSweepGl, ShowRunsThroughEverySectionAndTheAssetFailsAsDefined) {
     Damaged(name, d);
     if (HasFatalFailure()) return;
     ResetShowState();
+    ASSERT_TRUE(GlFixtureOpen(kViewWidth, kViewHeight));  // each damage is a run of its own
     ASSERT_EQ(1, LoadAllAssets());
 
     for (uint16_t slot = 0; slot < kTextureSlots; ++slot) {
@@ -293,12 +288,8 @@ TEST_P(MemberSweepGl, ShowRunsThroughEverySectionAndTheAssetFailsAsDefined) {
     }
 
     WalkShow();
-    // NOTE: the show leaves its texture objects to the context's end; this one context sees
-    // a load per damage, so the test deletes them itself.
-    GLuint names[kTextureSlots];
-    std::memcpy(names, textureNames, sizeof names);
+    // NOTE: the show leaves its texture objects to the context's end, which is the next open.
     FreeAllAssets();
-    glDeleteTextures(kTextureSlots, names);
     if (HasFatalFailure()) return;
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
   }

@@ -29,14 +29,15 @@ const Preset kPresets[] = {
 class ViewPresetGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(HeadlessGlOpen(kWidth, kHeight));
+    ASSERT_TRUE(GlFixtureOpen(kWidth, kHeight));
     BuildTrigTables();
     DemoStateReset();
-    InitialGlState();
-    view.viewportWidth = 800;
-    view.viewportHeight = 600;
+    ViewSetSize(800, 600);  // the presets' projection is checked for an 800 x 600 window
   }
-  void TearDown() override { EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError()); }
+  void TearDown() override {
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    GlFixtureClose();
+  }
 };
 
 // The state a preset sets, read back.

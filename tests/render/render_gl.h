@@ -1,5 +1,6 @@
-// Shared by the renderer's GL tests: a small headless context in the GL window's initial
-// state, scenes of models built in code, pictures as .raw files, and reading the frame back.
+// Shared by the renderer's GL tests: a small headless context in the GL window's start state
+// (gl_fixture.h), scenes of models built in code, pictures as .raw files, and reading the frame
+// back.
 #pragma once
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "../data/q3d_fixture.h"
-#include "app/gl_window.h"
+#include "../gl_fixture.h"
 #include "core/math.h"
 #include "core/transform.h"
 #include "data/scene.h"
@@ -22,29 +23,6 @@
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
-
-// What the GL window sets up before the show: depth test, smooth shading, additive blend
-// function, linear fog mode (fog off), black clear.
-inline void InitialGlState() {
-  glViewport(0, 0, kWidth, kHeight);
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_LIGHTING);
-  for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_FOG);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glColor4f(1, 1, 1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 struct Rgb {
   int r, g, b;
@@ -94,13 +72,10 @@ inline q3d::Builder SquareModel() {
 class RenderGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(HeadlessGlOpen(kWidth, kHeight));
+    ASSERT_TRUE(GlFixtureOpen(kWidth, kHeight));
     ASSERT_TRUE(dir_.ok());
     BuildTrigTables();
     DemoStateReset();
-    view.viewportWidth = kWidth;
-    view.viewportHeight = kHeight;
-    InitialGlState();
     ASSERT_TRUE(SquareModel().Write("square.q3d"));
     ASSERT_TRUE(q3d::Cube().Write("cube.q3d"));
     ASSERT_TRUE(q3d::WriteFile("quad.raw", QuadrantPicture(32, 32)));
@@ -115,6 +90,7 @@ class RenderGlTest : public ::testing::Test {
     FreeSceneArray(&scene_);
     glDeleteTextures(kTextureSlots, textureNames);
     FreeTextures();
+    GlFixtureClose();
   }
   // Draws after a full clear and reports GL errors of the draw.
   void Draw(const Camera& camera) {

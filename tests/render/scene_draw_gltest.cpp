@@ -50,6 +50,7 @@ TEST_F(SceneDrawGl, LitTexturedCubeThroughTheCamera) {
   LightSlot* light = SetSceneLight(&scene_, GL_LIGHT0, 1);
   SetLightSpace(light, 1);
   SetLightColour(light, GL_AMBIENT, 0, 0, 0, 255);
+  glDisable(GL_LIGHT1);  // the window's light off: the scene's light 0 alone lights the cube
   ObjectRotate(cube, 25, 35, 0);
   ObjectSetPosition(cube, 0, 0, 3);
   CameraSetPosition(&mainCamera, 0, 0, 0.5f);  // the eye moves; the cube stays ahead of it
@@ -327,6 +328,7 @@ TEST_F(SceneDrawGl, ViewerSpaceLightFollowsTheViewer) {
   SetLightType(light, 1);
   light->direction = Vec3{0, 0, 1};  // from behind the eye (space 1) / from world +z (space 0)
   SetLightColour(light, GL_AMBIENT, 0, 0, 0, 255);
+  glDisable(GL_LIGHT1);  // the window's light off: it would light the square from the eye too
 
   SetLightSpace(light, 1);
   const int viewerAhead = CentreBrightness(&scene_, square, false);

@@ -3,7 +3,6 @@
 // its scene puts the camera. Each frame must show real content (not one flat colour). With
 // KESTRALUNE_MODEL_STILLS=<dir> the frames are drawn at 800 x 600 and written there as PNGs.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "../data/q3d_fixture.h"
-#include "app/gl_window.h"
+#include "../gl_fixture.h"
 #include "core/transform.h"
 #include "demo/assets.h"
 #include "demo/demo_state.h"
@@ -33,35 +32,6 @@ namespace {
 const char* StillsDir() { return std::getenv("KESTRALUNE_MODEL_STILLS"); }
 int Width() { return StillsDir() ? 800 : 200; }
 int Height() { return StillsDir() ? 600 : 150; }
-
-// What the GL window sets up before the show, light 1 included.
-void InitialGlState() {
-  glViewport(0, 0, Width(), Height());
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-  const float ambient[4] = {0.5f, 0.5f, 0.5f, 1}, diffuse[4] = {1, 1, 1, 1}, position[4] = {0, 0, 1, 0};
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT1, GL_POSITION, position);
-  glEnable(GL_LIGHT1);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glEnable(GL_LIGHTING);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-}
-
-void Perspective(double fov) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(fov, static_cast<double>(Width()) / Height(), 0.1, 500);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
 
 void ResetPlacement(SceneObject* object) {
   MatrixIdentity(&object->matrix);
@@ -122,7 +92,7 @@ Luma Measure(const std::vector<uint8_t>& rgb) {
 class ForgeModelsGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(HeadlessGlOpen(Width(), Height()));
+    ASSERT_TRUE(GlFixtureOpen(Width(), Height()));
     ASSERT_TRUE(dir_.ok());
     for (const ForgeMember& member : ForgeModelMembers()) ASSERT_TRUE(q3d::WriteFile(member.name, member.generate()));
     for (const ForgeMember& member : ForgePictureMembers()) {
@@ -133,14 +103,12 @@ class ForgeModelsGlTest : public ::testing::Test {
     }
     DemoStateReset();
     EffectsStateReset();
-    view.viewportWidth = Width();
-    view.viewportHeight = Height();
-    InitialGlState();
     LoadAllAssets();
   }
   void TearDown() override {
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     FreeAllAssets();
+    GlFixtureClose();
   }
 
   // Reads the frame, writes it when stills are asked for, and checks it has content: a whole
@@ -299,7 +267,7 @@ TEST_F(ForgeModelsGlTest, Tunnel) {
 TEST_F(ForgeModelsGlTest, MorphStage) {
   CameraInit(&mainCamera, 256, 319, 239, 1, 1, 0, 640, 0, 480);
   CameraReset(&mainCamera);
-  Perspective(45);
+  ViewPerspective(45);
   glDisable(GL_LIGHT1);
   glDisable(GL_FOG);
   CameraSetPosition(&mainCamera, 0, 0, -0.4f);
@@ -346,7 +314,7 @@ TEST_F(ForgeModelsGlTest, FogLandscape) {
   glFogfv(GL_FOG_COLOR, brown);
   glFogf(GL_FOG_START, 0.1f);
   glFogf(GL_FOG_END, 1.5f);
-  Perspective(45);
+  ViewPerspective(45);
   glDisable(GL_LIGHT1);
   for (int i = 0; i < kPointColumns * kPointRows; ++i) effects.pointSizes[i] = 1.0f + i / kPointRows + i % kPointRows;
   struct Case {
@@ -442,7 +410,7 @@ TEST_F(ForgeModelsGlTest, Greetings) {
   Camera camera2;
   CameraInit(&camera2, 256, 319, 239, 1, 1, 0, 640, 0, 480);
   CameraReset(&camera2);
-  Perspective(65);
+  ViewPerspective(65);
   glDisable(GL_FOG);
   for (int frame : {0, 45, 150}) {
     Still("greetings_" + std::to_string(frame), [&] {
@@ -476,7 +444,7 @@ TEST_F(ForgeModelsGlTest, Greetings) {
 TEST_F(ForgeModelsGlTest, Crash) {
   ViewPresetBlueFog();
   glDisable(GL_LIGHT1);
-  Perspective(55);
+  ViewPerspective(55);
   glDisable(GL_FOG);
   ObjectMorph(assets.objLand0, assets.objLand1, assets.objLand2, 70);
   ResetPlacement(assets.objPuca);
