@@ -84,6 +84,9 @@ void FrameTargetFit(int32_t dw, int32_t dh, int32_t* width, int32_t* height) {
   }
   // NOTE: a context without framebuffer objects draws at the window's own size instead.
   glViewport(0, 0, *width, *height == 0 ? 1 : *height);
+  if (std::getenv("KESTRALUNE_TRACE"))
+    std::fprintf(stderr, "frame %dx%d in a %dx%d drawable, %s\n", *width, *height, dw, dh,
+                 app.fullscreen ? "full screen" : "windowed");
 }
 
 }  // namespace

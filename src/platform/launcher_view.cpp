@@ -112,11 +112,15 @@ class LauncherView final : public Dialog {
     SDL_SetWindowPosition(WindowSdl(window), x, y);
     Invalidate();
   }
+  // NOTE: the position kept is the outer frame's top-left corner, title bar included: a move
+  // places the frame there, while SDL reports where the client area ended up, one border and a
+  // title bar further in. Without decorations (no window manager) the two are the same.
   void WindowPosition(int32_t* x, int32_t* y) const override {
-    int wx = 0, wy = 0;
+    int wx = 0, wy = 0, top = 0, left = 0;
     SDL_GetWindowPosition(WindowSdl(window), &wx, &wy);
-    *x = wx;
-    *y = wy;
+    if (SDL_GetWindowBordersSize(WindowSdl(window), &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    *x = wx - left;
+    *y = wy - top;
   }
   void SetIcon() override {
     if (!views.iconRgba) return;

@@ -4,24 +4,27 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/texture.h"
 #include "fx/font.h"
+#include "render/view.h"
 #include "fx_gl.h"
 
 namespace {
 
-// A font picture with two marked glyphs: glyph 33 ('A' of set 0) lights the lower left 8 x 4
-// texels of its cell, glyph 161 ('A' of set 1) the upper right 8 x 4. Everything else is dark.
+// A font picture with three marked glyphs: glyph 33 ('A' of set 0) lights the lower left 8 x 4
+// texels of its cell, glyph 161 ('A' of set 1) the upper right 8 x 4, glyph 45 ('M' of set 0)
+// its whole cell. Everything else is dark.
 std::array<uint8_t, 3> FontTexel(int s, int t) {
   int column = s / 16;
   int row = 15 - t / 16;  // glyph rows count from the top of the picture (t = 1)
   int u = s % 16;
   int v = t % 16;         // 0 at the bottom of the glyph
   int glyph = row * 16 + column;
-  bool lit = (glyph == 33 && u < 8 && v < 4) || (glyph == 161 && u >= 8 && v >= 12);
+  bool lit = (glyph == 33 && u < 8 && v < 4) || (glyph == 161 && u >= 8 && v >= 12) || glyph == 45;
   uint8_t c = lit ? 255 : 0;
   return {c, c, c};
 }
@@ -115,6 +118,50 @@ TEST_F(FontGl, GridIs640By480WhateverTheWindowSize) {
   FontPrint(0, 0, 0, "A");
   FontPrint(0, 320, 240, "A");
   ExpectLitExactly(ReadFrame(), {{0, 0, 4, 2}, {160, 120, 164, 122}});
+}
+
+// The lit bounding box of a picture of w x h (rows top first): x0, y0, x1, y1 half-open.
+Rect LitBox(const std::vector<uint8_t>& rgb, int w, int h) {
+  Rect box{w, h, -1, -1};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      if (!(p[0] | p[1] | p[2])) continue;
+      box = Rect{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+    }
+  return box;
+}
+
+TEST(FontGlAspect, TextKeepsItsProportionsInAWideFrame) {
+  // The same line in a 640 x 480 frame and in a 1920 x 1080 one (drawn in one context, the
+  // smaller frame in its corner): the 4:3 area of the wide frame is 1440 x 1080, so the text
+  // grows 2.25 times in both directions and sits as far right of that area's edge.
+  ASSERT_TRUE(GlFixtureOpen(1920, 1080));
+  GLuint picture = MakeTexture(256, 256, FontTexel);
+  textureNames[6] = picture;
+  FontStateReset();
+  FontBuild(6);
+  Rect boxes[2];
+  const int sizes[2][2] = {{640, 480}, {1920, 1080}};
+  for (int i = 0; i < 2; ++i) {
+    ViewResize(sizes[i][0], sizes[i][1]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FontPrint(0, 100, 200, "MMMMMMMMMMMMMMMMMMMM");
+    boxes[i] = LitBox(HeadlessGlReadPixels(sizes[i][0], sizes[i][1]), sizes[i][0], sizes[i][1]);
+  }
+  FontFree();
+  textureNames[6] = 0;
+  glDeleteTextures(1, &picture);
+  GlFixtureClose();
+
+  const double w0 = boxes[0].x1 - boxes[0].x0, h0 = boxes[0].y1 - boxes[0].y0;
+  const double w1 = boxes[1].x1 - boxes[1].x0, h1 = boxes[1].y1 - boxes[1].y0;
+  ASSERT_GT(w0, 50.0);
+  ASSERT_GT(h0, 4.0);
+  EXPECT_NEAR((w1 / h1) / (w0 / h0), 1.0, 0.05) << w0 << "x" << h0 << " and " << w1 << "x" << h1;
+  EXPECT_NEAR(w1, w0 * 2.25, 3.0);
+  EXPECT_NEAR(h1, h0 * 2.25, 3.0);
+  EXPECT_NEAR(boxes[1].x0, 240 + boxes[0].x0 * 2.25, 3.0);  // from the 4:3 area's left edge
 }
 
 TEST_F(FontGl, Print3DUsesTheCurrentProjection) {
