@@ -112,6 +112,20 @@ TEST_F(GlWindowTest, FullScreenDrawsTheModeScaledWithoutAQuestion) {
   HostGlDrawableSize(glWindow.window, &dw, &dh);
   EXPECT_EQ(FrameTargetActive(), dw != 640 || dh != 480);
 
+  GLint red = 0;
+  glGetIntegerv(GL_RED_BITS, &red);
+  EXPECT_EQ(red, 8);
+
+  // 16 bits: the offscreen frame is 5-6-5, as a 16-bit display mode was.
+  GlWindowClose();
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 640, 480, 16, 1), 1);
+  ASSERT_TRUE(FrameTargetActive());
+  GLint green = 0;
+  glGetIntegerv(GL_RED_BITS, &red);
+  glGetIntegerv(GL_GREEN_BITS, &green);
+  EXPECT_EQ(red, 5);
+  EXPECT_EQ(green, 6);
+
   // "Desktop" (0 x 0) draws at the screen's own size, straight into the window.
   GlWindowClose();
   ASSERT_EQ(GlWindowOpen("KESTRALUNE", 0, 0, 32, 1), 1);
