@@ -13,8 +13,8 @@
 namespace {
 
 // Largest unpacked size this target decodes. NOTE: a limit of the fuzzer, not of the decoder
-// (an early end marker legitimately zero-fills any declared size); it keeps the runs on the
-// stream's items instead of on clearing gigabytes.
+// (an early end marker legitimately zero-fills any declared size the stream could reach); it
+// keeps the runs on the stream's items instead of on clearing megabytes.
 constexpr uint32_t kMaxUnpacked = 4u << 20;
 
 // The reference decoder's ring: output byte n always goes to slot n % 4096, each member
@@ -32,6 +32,11 @@ bool ReferenceUnpack(ReferenceRing* ring, const uint8_t* packed, size_t size, st
   if (size < 20 || std::memcmp(packed, "QXPD", 4) != 0) return false;
   if ((packed[10] | packed[11] << 8) != 2) return false;
   const uint32_t outSize = ReadU32(packed + 4);
+  // A declared size no stream of this length could produce is refused: each flag byte leads
+  // eight items, a 2-byte match gives at most 17 bytes and the end marker takes one byte, so
+  // n stream bytes give at most 8n - 9.
+  const uint64_t streamBytes = size - 20;
+  if (streamBytes < 2 || outSize > 8 * streamBytes - 9) return false;
   out->assign(outSize, 0);
   uint32_t op = 0;
   size_t ip = 20;

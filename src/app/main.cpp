@@ -9,17 +9,25 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "data/archive.h"
 #include "platform/window.h"
 
 namespace {
 
-bool HasArchive(const std::string& dir) { return access((dir + "/demo.qxd").c_str(), R_OK) == 0; }
+bool HasArchive(const std::string& dir) {
+  return DataFileProblem((dir + "/demo.qxd").c_str(), kMaxArchiveSize).empty();
+}
 
 // With no demo.qxd in the current directory, start in the installed data folder (where the
 // build put it, or beside the program's bin folder when the install was moved), or else the
-// program's own folder, as a desktop shortcut's "start in" would.
+// program's own folder, as a desktop shortcut's "start in" would. A demo.qxd here that opens
+// but cannot serve (a FIFO, a folder, a file too big) is kept, and what is wrong with it is said.
 void FindData() {
-  if (access("demo.qxd", R_OK) == 0) return;
+  if (access("demo.qxd", R_OK) == 0) {
+    const std::string problem = DataFileProblem("demo.qxd", kMaxArchiveSize);
+    if (!problem.empty()) std::fprintf(stderr, "kestralune: demo.qxd %s\n", problem.c_str());
+    return;
+  }
   std::vector<std::string> candidates;
 #ifdef KESTRALUNE_DATA_DIR
   candidates.push_back(KESTRALUNE_DATA_DIR);

@@ -1,10 +1,19 @@
-// Archive access and the LZSS decoder: loose files, the demo.qxd directory scan, and the
-// "QXPD" stream decoder with its process-wide 4096-byte ring.
+// Archive access and the LZSS decoder: loose files, the demo.qxd directory scan, the "QXPD"
+// stream decoder with its process-wide 4096-byte ring, and the checks that keep hostile files
+// out (only regular files of sane size, size claims a stream can meet).
 // Owns the decoder state (archiveDecoder); every file it opens is closed before it returns.
+//
+// [SECTION] Opening data files
+// [SECTION] Lookup and the decoder
+// [SECTION] Describing what a lookup finds
 #include "data/archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,41 +68,153 @@ bool EntryNameMatches(const char* name, const uint8_t* entryName) {
   return false;
 }
 
-// Opens `name` as a loose file when it is a non-empty regular file; its length in *size.
-FILE* OpenLooseFile(const char* name, uint64_t* size) {
-  FILE* f = std::fopen(name, "rb");
-  if (!f) return nullptr;
+}  // namespace
+
+// [SECTION] Opening data files
+
+namespace {
+
+constexpr const char* kMissing = "does not exist";
+
+const char* FileKindName(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+void SetProblem(std::string* problem, const std::string& text) {
+  if (problem) *problem = text;
+}
+
+}  // namespace
+
+int DataFileOpen(const char* path, uint64_t maxSize, uint64_t* size, std::string* problem) {
+  // Look before opening: opening a device can have effects of its own.
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-    std::fclose(f);
-    return nullptr;
+  if (stat(path, &st) != 0) {
+    struct stat link;
+    if (errno == ENOENT && lstat(path, &link) == 0) {
+      SetProblem(problem, "is a symbolic link to nothing");
+    } else if (errno == ENOENT) {
+      SetProblem(problem, kMissing);
+    } else {
+      SetProblem(problem, std::string("cannot be examined: ") + std::strerror(errno));
+    }
+    return -1;
   }
-  *size = uint64_t(st.st_size);
+  // NOTE: O_NONBLOCK keeps a FIFO that replaced the file since the look from stalling the open.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    SetProblem(problem, std::string("cannot be opened: ") + std::strerror(errno));
+    return -1;
+  }
+  if (fstat(fd, &st) != 0) {
+    SetProblem(problem, std::string("cannot be examined: ") + std::strerror(errno));
+  } else if (!S_ISREG(st.st_mode)) {
+    SetProblem(problem, std::string("is ") + FileKindName(st.st_mode) + ", not a regular file");
+  } else if (uint64_t(st.st_size) > maxSize) {
+    SetProblem(problem, "is " + std::to_string(st.st_size) + " bytes, more than the " +
+                            std::to_string(maxSize) + " a data file may have");
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    SetProblem(problem, std::string("cannot be read: ") + std::strerror(errno));
+  } else {
+    *size = uint64_t(st.st_size);
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+std::string DataFileProblem(const char* path, uint64_t maxSize) {
+  uint64_t size = 0;
+  std::string problem;
+  const int fd = DataFileOpen(path, maxSize, &size, &problem);
+  if (fd >= 0) close(fd);
+  return problem;
+}
+
+namespace {
+
+// DataFileOpen as a stdio stream (buffered reads of the directory).
+FILE* OpenDataStream(const char* path, uint64_t maxSize, uint64_t* size, std::string* problem) {
+  const int fd = DataFileOpen(path, maxSize, size, problem);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    SetProblem(problem, std::string("cannot be opened: ") + std::strerror(errno));
+    close(fd);
+  }
   return f;
 }
 
+}  // namespace
+
+// [SECTION] Lookup and the decoder
+
+namespace {
+
+// Opens `name` as a loose file when it is a non-empty regular file of at most
+// kMaxMemberSize bytes; its length in *size. Otherwise null, and *problem says why.
+FILE* OpenLooseFile(const char* name, uint64_t* size, std::string* problem) {
+  FILE* f = OpenDataStream(name, kMaxMemberSize, size, problem);
+  if (f && *size == 0) {
+    SetProblem(problem, "is empty");
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+// How a directory scan ended.
+enum class Scan {
+  kFound,           // the entry, wholly inside the file
+  kNoArchive,       // demo.qxd cannot be opened as a data file
+  kHeaderShort,     // fewer than 12 bytes
+  kEmpty,           // an entry count below 1
+  kNotFound,        // every entry read, none matches
+  kDirectoryShort,  // the file ends inside the directory before a match
+  kPastEnd,         // the matching entry reaches past the end of the file
+  kTooLarge,        // the matching entry is larger than any member may be
+};
+
 // Opens demo.qxd and scans its directory for `name`. On a match whose member lies wholly
 // inside the file, returns the open archive and fills *entry; otherwise null (closed).
-FILE* FindArchiveMember(const char* name, ArchiveEntry* entry) {
-  FILE* f = std::fopen(kArchiveName, "rb");
+// How the scan ended goes to *scan, and why demo.qxd could not be opened to *problem.
+FILE* FindArchiveMember(const char* name, ArchiveEntry* entry, Scan* scan, std::string* problem) {
+  uint64_t archiveSize = 0;
+  FILE* f = OpenDataStream(kArchiveName, kMaxArchiveSize, &archiveSize, problem);
+  *scan = Scan::kNoArchive;
   if (!f) return nullptr;
-  struct stat st;
   uint8_t header[12];
-  if (fstat(fileno(f), &st) != 0 || std::fread(header, 1, sizeof header, f) != sizeof header) {
+  *scan = Scan::kHeaderShort;
+  if (std::fread(header, 1, sizeof header, f) != sizeof header) {
     std::fclose(f);
     return nullptr;
   }
   const int32_t count = int32_t(ReadU32(header + 8));
-  for (int32_t i = 0; i < count; ++i) {
+  *scan = count < 1 ? Scan::kEmpty : Scan::kNotFound;
+  for (int32_t i = 0; i < count && i < kMaxArchiveEntries; ++i) {
     uint8_t raw[kEntrySize];
-    if (std::fread(raw, 1, kEntrySize, f) != kEntrySize) break;
+    if (std::fread(raw, 1, kEntrySize, f) != kEntrySize) {
+      *scan = Scan::kDirectoryShort;
+      break;
+    }
     if (!EntryNameMatches(name, raw)) continue;
     entry->storedSize = ReadU32(raw + 16);
     entry->offset = ReadU32(raw + 20);
-    if (uint64_t(entry->offset) + entry->storedSize > uint64_t(st.st_size) ||
+    if (uint64_t(entry->offset) + entry->storedSize > archiveSize ||
         std::fseek(f, long(entry->offset), SEEK_SET) != 0) {
+      *scan = Scan::kPastEnd;
       break;
     }
+    if (entry->storedSize > kMaxMemberSize) {
+      *scan = Scan::kTooLarge;
+      break;
+    }
+    *scan = Scan::kFound;
     return f;
   }
   std::fclose(f);
@@ -102,7 +223,7 @@ FILE* FindArchiveMember(const char* name, ArchiveEntry* entry) {
 
 // Reads `size` bytes from f into a new buffer (never null for size 0), or null.
 uint8_t* ReadWhole(FILE* f, uint64_t size) {
-  if (size > UINT32_MAX) return nullptr;
+  if (size > kMaxMemberSize) return nullptr;
   uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size ? size_t(size) : 1));
   if (!buffer) return nullptr;
   if (std::fread(buffer, 1, size_t(size), f) != size) {
@@ -110,13 +231,6 @@ uint8_t* ReadWhole(FILE* f, uint64_t size) {
     return nullptr;
   }
   return buffer;
-}
-
-// Size that LoadMember reports for data of `available` bytes whose first bytes are `head`
-// (`headSize` of them, up to 20).
-uint32_t ReportedSize(const uint8_t* head, size_t headSize, uint64_t available) {
-  if (HasMagic(head, headSize)) return headSize >= 8 ? ReadU32(head + 4) : 0;
-  return uint32_t(available);
 }
 
 // Copies the first `n` output bytes of the member just decoded into the ring, where the
@@ -211,12 +325,35 @@ fail:
 
 }  // namespace
 
+// NOTE: kept out of line: inlined into UnpackMember it changed the register allocation of the
+// decoder's loop, which ran about 3% slower in lz_bench.
+__attribute__((noinline)) uint32_t PackedSizeLimit(uint64_t packedSize) {
+  if (packedSize < kPackedHeaderSize + 2) return 0;
+  const uint64_t stream = packedSize - kPackedHeaderSize;
+  if (stream >= kMaxMemberSize) return kMaxMemberSize;
+  const uint64_t limit = 8 * stream - 9;
+  return limit < kMaxMemberSize ? uint32_t(limit) : kMaxMemberSize;
+}
+
+uint32_t StoredMemberSize(const uint8_t* head, size_t headSize, uint64_t storedSize) {
+  if (!HasMagic(head, headSize)) return uint32_t(storedSize);
+  if (headSize < 8) return 0;
+  const uint32_t claim = ReadU32(head + 4);
+  if (claim > kMaxMemberSize) return 0;
+  // NOTE: only a method-2 header is held to its stream's bound; a member of another method
+  // still reports what it claims, though LoadMember cannot unpack it.
+  if (headSize >= 12 && ReadU16(head + 10) == 2 && claim > PackedSizeLimit(storedSize)) return 0;
+  return claim;
+}
+
 void ArchiveDecoderReset() { archiveDecoder = ArchiveDecoder{}; }
 
 uint8_t* UnpackMember(const uint8_t* packed, uint32_t size) {
   if (!packed || size < kPackedHeaderSize || !HasMagic(packed, size)) return nullptr;
   if (ReadU16(packed + 10) != 2) return nullptr;
   const uint32_t outSize = ReadU32(packed + 4);
+  // A size the stream cannot produce is a damaged header: refused before allocating it.
+  if (outSize > PackedSizeLimit(size)) return nullptr;
   uint8_t* out = static_cast<uint8_t*>(std::malloc(outSize ? outSize : 1));
   if (!out) return nullptr;
   archiveDecoder.writePos = 0;
@@ -236,13 +373,14 @@ uint8_t* LoadMember(const char* name) {
   if (!name) return nullptr;
   uint64_t size = 0;
   uint8_t* buffer = nullptr;
-  if (FILE* f = OpenLooseFile(name, &size)) {
+  if (FILE* f = OpenLooseFile(name, &size, nullptr)) {
     buffer = ReadWhole(f, size);
     std::fclose(f);
   }
   if (!buffer) {
     ArchiveEntry entry;
-    FILE* f = FindArchiveMember(name, &entry);
+    Scan scan;
+    FILE* f = FindArchiveMember(name, &entry, &scan, nullptr);
     if (!f) return nullptr;
     size = entry.storedSize;
     buffer = ReadWhole(f, size);
@@ -259,18 +397,119 @@ uint32_t GetMemberSize(const char* name) {
   if (!name) return 0;
   uint8_t head[kPackedHeaderSize];
   uint64_t size = 0;
-  if (FILE* f = OpenLooseFile(name, &size)) {
+  if (FILE* f = OpenLooseFile(name, &size, nullptr)) {
     const size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    if (size > UINT32_MAX) return 0;
-    return ReportedSize(head, got, size);
+    return StoredMemberSize(head, got, size);
   }
   ArchiveEntry entry;
-  FILE* f = FindArchiveMember(name, &entry);
+  Scan scan;
+  FILE* f = FindArchiveMember(name, &entry, &scan, nullptr);
   if (!f) return 0;
   const size_t want = entry.storedSize < sizeof head ? entry.storedSize : sizeof head;
   const size_t got = std::fread(head, 1, want, f);
   std::fclose(f);
   if (got != want) return 0;
-  return ReportedSize(head, got, entry.storedSize);
+  return StoredMemberSize(head, got, entry.storedSize);
+}
+
+// [SECTION] Describing what a lookup finds
+
+namespace {
+
+// What is wrong with the stored bytes of an asset that LoadMember would unpack, or "" when
+// they are plain or decode. Leaves the ring as it was.
+std::string PackedDamage(const uint8_t* data, uint64_t size) {
+  if (!HasMagic(data, size)) return "";
+  if (size < kPackedHeaderSize) return "has a packed header cut short";
+  const uint16_t method = ReadU16(data + 10);
+  if (method != 2) return "is packed by an unknown method (" + std::to_string(method) + ")";
+  const uint32_t claim = ReadU32(data + 4);
+  if (claim > kMaxMemberSize) {
+    return "claims " + std::to_string(claim) + " unpacked bytes, more than any member may hold";
+  }
+  if (claim > PackedSizeLimit(size)) {
+    return "claims " + std::to_string(claim) + " unpacked bytes, more than its " +
+           std::to_string(size) + " packed bytes can produce";
+  }
+  const ArchiveDecoder saved = archiveDecoder;
+  uint8_t* unpacked = UnpackMember(data, uint32_t(size));
+  archiveDecoder = saved;
+  const bool decodes = unpacked != nullptr;
+  std::free(unpacked);
+  return decodes ? "" : "is packed but its stream is damaged";
+}
+
+// " (N bytes)" for plain bytes, " (N bytes packed, M unpacked)" for a packed member.
+std::string SizeNote(const uint8_t* data, uint64_t size) {
+  if (!HasMagic(data, size)) return " (" + std::to_string(size) + " bytes)";
+  return " (" + std::to_string(size) + " bytes packed, " + std::to_string(ReadU32(data + 4)) +
+         " unpacked)";
+}
+
+std::string WorkingFolder() {
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("the current folder");
+}
+
+}  // namespace
+
+MemberReport DescribeMember(const char* name) {
+  if (!name) return {NoUsableArchive, "no name was given"};
+  const std::string loose = std::string("the loose file ") + name;
+  std::string passedOver;  // why a loose file of that name is not what is read
+  uint64_t size = 0;
+  std::string problem;
+  if (FILE* f = OpenLooseFile(name, &size, &problem)) {
+    uint8_t* buffer = ReadWhole(f, size);
+    std::fclose(f);
+    if (buffer) {
+      const std::string damage = PackedDamage(buffer, size);
+      const std::string note = SizeNote(buffer, size);
+      std::free(buffer);
+      if (damage.empty()) return {FoundLooseFile, loose + note};
+      return {LooseFileDamaged, loose + " " + damage};
+    }
+    passedOver = loose + " cannot be read whole, so it is passed over; ";
+  } else if (problem != kMissing) {
+    passedOver = loose + " " + problem + ", so it is passed over; ";
+  }
+
+  ArchiveEntry entry;
+  Scan scan;
+  std::string archiveProblem;
+  FILE* f = FindArchiveMember(name, &entry, &scan, &archiveProblem);
+  const std::string member = std::string("the member ") + name + " of demo.qxd";
+  switch (scan) {
+    case Scan::kNoArchive:
+      if (archiveProblem != kMissing) return {NoUsableArchive, passedOver + "demo.qxd " + archiveProblem};
+      if (passedOver.empty()) {
+        return {NoUsableArchive,
+                std::string("there is no loose file ") + name + " and no demo.qxd in " + WorkingFolder()};
+      }
+      return {NoUsableArchive, passedOver + "there is no demo.qxd in " + WorkingFolder()};
+    case Scan::kHeaderShort:
+      return {NoUsableArchive, passedOver + "demo.qxd is too short to be an archive"};
+    case Scan::kEmpty:
+      return {NotInArchive, passedOver + "demo.qxd holds no members"};
+    case Scan::kNotFound:
+      return {NotInArchive, passedOver + "demo.qxd holds no member " + name};
+    case Scan::kDirectoryShort:
+      return {NotInArchive, passedOver + "the directory of demo.qxd is cut short before any entry " + name};
+    case Scan::kPastEnd:
+      return {ArchiveMemberDamaged, passedOver + member + " reaches past the end of the archive"};
+    case Scan::kTooLarge:
+      return {ArchiveMemberDamaged, passedOver + member + " is " + std::to_string(entry.storedSize) +
+                                        " bytes, more than any member may hold"};
+    case Scan::kFound:
+      break;
+  }
+  uint8_t* buffer = ReadWhole(f, entry.storedSize);
+  std::fclose(f);
+  if (!buffer) return {ArchiveMemberDamaged, passedOver + member + " cannot be read"};
+  const std::string damage = PackedDamage(buffer, entry.storedSize);
+  const std::string note = SizeNote(buffer, entry.storedSize);
+  std::free(buffer);
+  if (!damage.empty()) return {ArchiveMemberDamaged, passedOver + member + " " + damage};
+  return {FoundArchiveMember, passedOver + member + note};
 }

@@ -55,19 +55,32 @@ std::string SettingsFilePath() { return ConfigDir() + "/settings.ini"; }
 
 bool SettingsFileRead(SettingsFile* file) {
   file->values.clear();
-  FILE* f = std::fopen(SettingsFilePath().c_str(), "rb");
-  if (!f) return false;
+  // Only a regular file is read: a FIFO, a device or a folder in its place reads as missing.
+  // NOTE: the look comes before the open (opening a device can have effects of its own), and
+  // the open does not block, so a FIFO put there in between cannot stall the start-up either.
+  const std::string path = SettingsFilePath();
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
     return false;
   }
   // A settings file is a few lines; anything past 64 KiB is not ours and is ignored.
   std::string text(64 * 1024, '\0');
-  text.resize(std::fread(&text[0], 1, text.size(), f));
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  size_t got = 0;
+  bool ok = true;
+  while (got < text.size()) {
+    ssize_t n = read(fd, &text[got], text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
   if (!ok) return false;
+  text.resize(got);
 
   bool inSection = false;
   size_t pos = 0;

@@ -457,6 +457,27 @@ int SoundModuleOrderCount(MusicModule* module) {
   return ModuleKnown(module) ? module->player->get_num_orders() : 0;
 }
 
+bool SoundDataIsSilent(const void* data, int length) {
+  if (!data || length <= 0) return false;
+  // One pass at 4 kHz mono, up to the first sound: a few milliseconds for a module that plays.
+  // A silent pass costs little more (nothing is mixed) and is cut off after ten minutes.
+  constexpr int kRate = 4000;
+  constexpr size_t kMaxFrames = size_t(kRate) * 600;
+  std::vector<float> buffer(1024);
+  try {
+    openmpt::module probe(data, static_cast<size_t>(length), quietLog);
+    size_t done = 0, got = 0;
+    while (done < kMaxFrames && (got = probe.read(kRate, buffer.size(), buffer.data())) > 0) {
+      for (size_t k = 0; k < got; ++k)
+        if (std::fabs(buffer[k]) > 1e-4f) return false;
+      done += got;
+    }
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
 int SoundModuleChannelCount(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   return ModuleKnown(module) ? module->player->get_num_channels() : 0;

@@ -54,6 +54,11 @@ int SoundGetMixRate();  // rate of the current initialisation, 0 while closed
 // Facts about a loaded module (tests and tools); 0 on a null handle. The duration is that of
 // one pass through the orders, in seconds.
 int SoundModuleOrderCount(MusicModule* module);
+// True when the module in `data` loads but gives only silence throughout (a file cut short
+// before its samples): one pass is rendered at a low rate from a private copy, up to the first
+// sound; the loaded modules and the output are not touched. False when it does not load or
+// when anything is heard.
+bool SoundDataIsSilent(const void* data, int length);
 int SoundModuleChannelCount(MusicModule* module);
 double SoundModuleDuration(MusicModule* module);
 // Tests: closes the output, frees every loaded module and restores the default settings

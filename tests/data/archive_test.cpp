@@ -1,5 +1,6 @@
-// Tests of the archive lookup (loose files, directory scan, case folding) and the LZSS
-// decoder (items, ring carried across members, damaged streams), on fixtures built here.
+// Tests of the archive lookup (loose files, directory scan, case folding), the LZSS decoder
+// (items, ring carried across members, damaged streams), the bound on a packed member's size
+// claim, and the account DescribeMember gives of a lookup, on fixtures built here.
 #include "data/archive.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,186 @@ TEST_F(ArchiveTest, BrokenStreamsGiveNull) {
   bool ok = false;
   EXPECT_EQ(Unpack(Packed(0, {0x80, 0x00}), &ok), Bytes());
   EXPECT_TRUE(ok) << "an empty packed member decodes to an empty buffer";
+}
+
+// The most output any valid stream of exactly `n` bytes can give, found by trying every
+// sequence of flag bytes, literals, matches and the end marker (dynamic programming over the
+// bytes left and the items left under the current flag byte); -1 when none fits.
+int64_t BestStreamOutput(size_t n) {
+  constexpr int64_t kNone = -1;
+  // best[b][r]: most output from b more bytes with r items left under the current flag byte.
+  std::vector<std::vector<int64_t>> best(n + 1, std::vector<int64_t>(9, kNone));
+  for (size_t b = 0; b <= n; ++b) {
+    for (int r = 0; r <= 8; ++r) {
+      int64_t most = kNone;
+      if (r == 0) {
+        if (b >= 1) most = best[b - 1][8];
+      } else if (b >= 1) {
+        most = 0;  // the end marker; any bytes after it are never read
+        if (best[b - 1][r - 1] != kNone) most = std::max(most, 1 + best[b - 1][r - 1]);
+        if (b >= 2 && best[b - 2][r - 1] != kNone) most = std::max(most, 17 + best[b - 2][r - 1]);
+      }
+      best[b][r] = most;
+    }
+  }
+  return best[n][0];
+}
+
+// A stream of exactly 17k + 16 bytes giving the most it can: k flag bytes over eight 17-byte
+// matches at distance 1, then a flag byte over seven of them and the end marker.
+Bytes LongestStream(size_t k) {
+  Bytes s;
+  for (size_t g = 0; g <= k; ++g) {
+    s.push_back(0xFF);
+    for (int i = 0; i < (g < k ? 8 : 7); ++i) s.insert(s.end(), {0x0F, 0x01});
+  }
+  s.push_back(0x00);
+  return s;
+}
+
+TEST(PackedSizeLimit, IsTheMostAStreamOfThatLengthCanProduce) {
+  for (size_t n = 0; n <= 200; ++n) {
+    SCOPED_TRACE("stream of " + std::to_string(n) + " bytes");
+    const int64_t best = BestStreamOutput(n);
+    const uint32_t limit = PackedSizeLimit(20 + n);
+    if (best < 0) {
+      EXPECT_EQ(limit, 0u);
+      continue;
+    }
+    EXPECT_LE(best, int64_t(limit));
+    if (n % 17 == 16) {
+      EXPECT_EQ(best, int64_t(limit)) << "the bound is reached";
+    }
+  }
+  // Far beyond any member of the show, the fixed cap takes over.
+  EXPECT_EQ(PackedSizeLimit(20 + (kMaxMemberSize / 8) + 2), kMaxMemberSize);
+  EXPECT_EQ(PackedSizeLimit(uint64_t(1) << 40), kMaxMemberSize);
+}
+
+TEST_F(ArchiveTest, SizeClaimsAboveTheStreamsBoundAreRefusedBeforeDecoding) {
+  // The longest streams decode to exactly their bound, and a claim of one byte more is refused.
+  for (size_t k : {size_t(0), size_t(1), size_t(300)}) {
+    SCOPED_TRACE("stream of " + std::to_string(17 * k + 16) + " bytes");
+    const Bytes stream = LongestStream(k);
+    const uint32_t limit = PackedSizeLimit(20 + stream.size());
+    bool ok = false;
+    EXPECT_EQ(Unpack(Packed(limit, stream), &ok).size(), size_t(limit));
+    EXPECT_TRUE(ok);
+    Buffer refused(UnpackMember(Packed(limit + 1, stream).data(), uint32_t(20 + stream.size())));
+    EXPECT_EQ(refused, nullptr);
+  }
+
+  // Lookups agree: LoadMember null and GetMemberSize 0 for a refused claim, loose or archived.
+  const Bytes endsAtOnce = {0x80, 0x00};  // valid: everything after it would be zero-filled
+  const Bytes longest = LongestStream(0);
+  const uint32_t longestLimit = PackedSizeLimit(20 + longest.size());
+  struct Case {
+    const char* what;
+    Bytes member;
+    bool found;
+    uint32_t size;
+  };
+  const Case cases[] = {
+      {"4 GiB claimed by a 2-byte stream", Packed(0xFFFFFFF0u, endsAtOnce), false, 0},
+      {"4 GiB claimed by an 11-byte stream", Packed(0xFFFFFFF0u, {0xFF, 0x0F, 1, 0x0F, 1, 0x0F, 1, 0x0F, 1, 0x0F, 1}),
+       false, 0},
+      {"one byte past the bound", Packed(longestLimit + 1, longest), false, 0},
+      {"the bound itself", Packed(longestLimit, longest), true, longestLimit},
+      {"above the cap, unknown method", Packed(kMaxMemberSize + 1, endsAtOnce, 3), false, 0},
+      {"within the cap, unknown method", Packed(1000, endsAtOnce, 3), false, 1000},
+  };
+  for (const Case& c : cases) {
+    for (bool loose : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (loose ? ", loose file" : ", archive member"));
+      std::remove("m.raw");
+      if (loose) {
+        WriteFile("m.raw", c.member);
+        WriteFile("demo.qxd", MakeArchive({}));
+      } else {
+        WriteFile("demo.qxd", MakeArchive({{"m.raw", c.member}}));
+      }
+      bool found = !c.found;
+      const Bytes got = Load("m.raw", &found);
+      EXPECT_EQ(found, c.found);
+      EXPECT_EQ(GetMemberSize("m.raw"), c.size);
+      if (c.found) {
+        EXPECT_EQ(got, Bytes(c.size, 0));  // distance 1 from the start repeats the zeroed ring
+      }
+    }
+  }
+}
+
+TEST_F(ArchiveTest, DescribeMemberSaysWhatTheLookupFinds) {
+  const Bytes damaged = Packed(4, {0x00, 'q'});
+  const Bytes good = MakeArchive({{"in.raw", kText}, {"packed.raw", kPackedAb}, {"bad.raw", damaged}});
+  struct Case {
+    const char* what;
+    void (*make)(const Bytes& good, const Bytes& damaged);
+    const char* name;
+    MemberFinding finding;
+    std::vector<std::string> says;  // pieces of the text, in order
+  };
+  const Case cases[] = {
+      {"loose plain file", [](const Bytes&, const Bytes&) { WriteFile("x.raw", B("loose")); }, "x.raw",
+       FoundLooseFile, {"the loose file x.raw (5 bytes)"}},
+      {"loose packed file", [](const Bytes&, const Bytes&) { WriteFile("x.raw", kPackedAb); }, "x.raw",
+       FoundLooseFile, {"the loose file x.raw (26 bytes packed, 8 unpacked)"}},
+      {"loose file with a broken stream", [](const Bytes&, const Bytes& d) { WriteFile("x.raw", d); }, "x.raw",
+       LooseFileDamaged, {"the loose file x.raw", "stream is damaged"}},
+      {"loose file with a refused claim",
+       [](const Bytes&, const Bytes&) { WriteFile("x.raw", Packed(0xFFFFFFF0u, {0x80, 0x00})); }, "x.raw",
+       LooseFileDamaged, {"the loose file x.raw claims 4294967280", "more than any member may hold"}},
+      {"folder in place of the loose file, member in the archive",
+       [](const Bytes& g, const Bytes&) {
+         WriteFile("demo.qxd", g);
+         mkdir("IN.RAW", 0755);
+       },
+       "IN.RAW", FoundArchiveMember,
+       {"the loose file IN.RAW is a directory, not a regular file, so it is passed over",
+        "the member IN.RAW of demo.qxd (18 bytes)"}},
+      {"member that decodes", [](const Bytes& g, const Bytes&) { WriteFile("demo.qxd", g); }, "packed.raw",
+       FoundArchiveMember, {"the member packed.raw of demo.qxd (26 bytes packed, 8 unpacked)"}},
+      {"member that does not decode", [](const Bytes& g, const Bytes&) { WriteFile("demo.qxd", g); }, "bad.raw",
+       ArchiveMemberDamaged, {"the member bad.raw of demo.qxd", "stream is damaged"}},
+      {"member past the end of the archive",
+       [](const Bytes& g, const Bytes&) { WriteFile("demo.qxd", Bytes(g.begin(), g.end() - 1)); }, "bad.raw",
+       ArchiveMemberDamaged, {"the member bad.raw of demo.qxd reaches past the end"}},
+      {"archive without the member", [](const Bytes& g, const Bytes&) { WriteFile("demo.qxd", g); }, "gone.raw",
+       NotInArchive, {"demo.qxd holds no member gone.raw"}},
+      {"archive with no entries", [](const Bytes&, const Bytes&) { WriteFile("demo.qxd", MakeArchive({})); },
+       "in.raw", NotInArchive, {"demo.qxd holds no members"}},
+      {"no loose file and no archive", [](const Bytes&, const Bytes&) {}, "in.raw", NoUsableArchive,
+       {"there is no loose file in.raw and no demo.qxd in /tmp/archive_test_"}},
+      {"archive that is a dangling link",
+       [](const Bytes&, const Bytes&) { ASSERT_EQ(symlink("nowhere", "demo.qxd"), 0); }, "in.raw",
+       NoUsableArchive, {"demo.qxd is a symbolic link to nothing"}},
+      {"archive that is a folder", [](const Bytes&, const Bytes&) { mkdir("demo.qxd", 0755); }, "in.raw",
+       NoUsableArchive, {"demo.qxd is a directory, not a regular file"}},
+  };
+  // A member decoded before, whose bytes the ring holds for a stream that reads before its start.
+  const Bytes reader = Packed(3, {0xC0, 0x01, 0x05, 0x00});  // distance 5: ring slots 4091..4093
+  Bytes longStream = Literals(5000, Pattern);
+  longStream.insert(longStream.end(), {0x80, 0x00});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(std::system("rm -rf ./* ./.[!.]*"), 0);
+    c.make(good, damaged);
+    bool ok = false;
+    Unpack(Packed(5000, longStream), &ok);
+    ASSERT_TRUE(ok);
+    const MemberReport report = DescribeMember(c.name);
+    EXPECT_EQ(report.finding, c.finding) << report.text;
+    size_t at = 0;
+    for (const std::string& piece : c.says) {
+      at = report.text.find(piece, at);
+      EXPECT_NE(at, std::string::npos) << "'" << piece << "' in: " << report.text;
+    }
+    EXPECT_EQ(Unpack(reader, &ok), (Bytes{Pattern(4091), Pattern(4092), Pattern(4093)}))
+        << "the ring is as the last real decode left it";
+    // LoadMember agrees on whether the asset loads.
+    Buffer loaded(LoadMember(c.name));
+    EXPECT_EQ(loaded != nullptr, c.finding == FoundLooseFile || c.finding == FoundArchiveMember);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // (settings, the launcher in an offscreen window, the three modules) in a scratch working
 // directory. Each module that cannot be read or that the library refuses gives one "Can't load
 // music!" box and leaves its slot null; a damaged module that the library still takes plays
-// without a fault; the launcher closes normally afterwards.
+// without a fault; the launcher closes normally afterwards. Standard error says what was found
+// and what is wrong with it, and so does the capture tool.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "built_archive.h"
 #include "data/archive.h"
 #include "demo/demo_state.h"
+#include "xm_writer.h"
 #include "platform/launcher_view.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -89,6 +92,25 @@ class StartupMusicGl : public ::testing::Test {
     SoundSetOutputMode(SoundOutputHost);
     AppStartup(nullptr, "");
     ASSERT_NE(nullptr, app.launcherWindow);
+  }
+
+  // Startup() with standard error going to a file; what it wrote there.
+  std::string StartupStderr() {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* sink = std::tmpfile();
+    EXPECT_NE(nullptr, sink);
+    if (!sink) return "";
+    dup2(fileno(sink), 2);
+    Startup();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    std::rewind(sink);
+    for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
+    std::fclose(sink);
+    return text;
   }
 
   // Plays `slot` for `seconds` of host-rendered sound; the position must stay a real one.
@@ -214,6 +236,112 @@ TEST_F(StartupMusicGl, UnusableArchiveGivesThreeMessages) {
     EXPECT_EQ(layout.boxes, MusicBoxes());
     CloseLauncher();
   }
+}
+
+// A small module that plays: one looped wave held from the first row.
+std::vector<uint8_t> AudibleModule() {
+  XmModule m;
+  m.name = "fixture";
+  m.channels = 2;
+  XmInstrument inst;
+  inst.name = "wave";
+  for (int i = 0; i < 256; ++i) inst.sample.pcm.push_back(static_cast<int16_t>(i % 64 < 32 ? 12000 : -12000));
+  inst.sample.loopType = XmLoopForward;
+  inst.sample.loopLength = 256;
+  m.instruments.push_back(inst);
+  XmPattern p;
+  p.cells.assign(64 * m.channels, XmCell{});
+  p.cells[0] = XmCell{49, 1, 0, 0, 0};
+  m.patterns.push_back(p);
+  m.orders = {0};
+  return XmWrite(m);
+}
+
+// The archive with the packed stream of `name` overwritten by 0xFF: every item a 17-byte match,
+// so it runs past its unpacked size long before its end.
+std::vector<uint8_t> ArchiveWithBrokenStream(const std::string& name) {
+  std::vector<uint8_t> bytes = Built().bytes;
+  for (const ArchiveListing& e : Built().entries)
+    if (e.name == name) std::memset(&bytes[e.offset + 20], 0xFF, e.storedSize - 20);
+  return bytes;
+}
+
+// Each way a module can fail gives a line on stderr that names what was found and what is
+// wrong with it (never the old blanket hint about demo.qxd), while the box keeps its text.
+TEST_F(StartupMusicGl, StandardErrorSaysWhatWasFoundAndWhatIsWrong) {
+  const std::vector<uint8_t> audible = AudibleModule();
+  ASSERT_FALSE(audible.empty());
+  struct Layout {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // name, bytes
+    int boxes;
+    std::vector<std::string> lines;  // each printed line holds one of these, in order
+  };
+  const std::vector<uint8_t> garbage = RandomBytes(5000, 3);
+  const std::vector<uint8_t> cutShort(audible.begin(), audible.end() - 2 * 256);
+  const Layout layouts[] = {
+      {"a corrupt loose sredina.xm beside a good archive",
+       {{"demo.qxd", Built().bytes}, {"sredina.xm", garbage}},
+       1,
+       {"kestralune: cannot load the music module sredina.xm: the loose file sredina.xm (5000 bytes) "
+        "is not a module the music library can read"}},
+      {"a member that does not decode",
+       {{"demo.qxd", ArchiveWithBrokenStream("njihanje.xm")}},
+       1,
+       {"kestralune: cannot load the music module njihanje.xm: the member njihanje.xm of demo.qxd is "
+        "packed but its stream is damaged"}},
+      {"an archive without one member",
+       {{"demo.qxd", ArchiveWithout({"gipsi.xm"})}},
+       1,
+       {"kestralune: cannot load the music module gipsi.xm: demo.qxd holds no member gipsi.xm"}},
+      {"no archive at all, one loose module",
+       {{"njihanje.xm", audible}},
+       2,
+       {"cannot load the music module sredina.xm: there is no loose file sredina.xm and no demo.qxd in /tmp/",
+        "cannot load the music module gipsi.xm: there is no loose file gipsi.xm and no demo.qxd in /tmp/"}},
+      {"a loose module cut short before its samples",
+       {{"demo.qxd", Built().bytes}, {"gipsi.xm", cutShort}},
+       0,
+       {"kestralune: warning: the music module gipsi.xm plays only silence; the loose file gipsi.xm (" +
+        std::to_string(cutShort.size()) + " bytes) may be cut short"}},
+      {"the whole small module", {{"demo.qxd", Built().bytes}, {"gipsi.xm", audible}}, 0, {}},
+      {"the built archive", {{"demo.qxd", Built().bytes}}, 0, {}},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    ASSERT_EQ(0, std::system(("rm -rf '" + dir_ + "/work/'*").c_str()));
+    for (const auto& file : layout.files) WriteFile(file.first, file.second);
+    const std::string text = StartupStderr();
+    EXPECT_EQ(layout.boxes, MusicBoxes());
+    EXPECT_EQ(std::string::npos, text.find("is demo.qxd in")) << text;
+    size_t lines = 0, at = 0;
+    for (size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) ++lines;
+    EXPECT_EQ(layout.lines.size(), lines) << text;
+    at = 0;
+    for (const std::string& line : layout.lines) {
+      at = text.find(line, at);
+      EXPECT_NE(std::string::npos, at) << "'" << line << "' in:\n" << text;
+    }
+    CloseLauncher();
+  }
+}
+
+// The capture tool stops at the first module it cannot load with the same account.
+TEST_F(StartupMusicGl, CaptureToolSaysWhatIsWrongWithAModule) {
+  WriteFile("demo.qxd", Built().bytes);
+  WriteFile("sredina.xm", RandomBytes(5000, 3));
+  const std::string command = "'" KESTRALUNE_BUILD_DIR "/tools/capture/kestralune-capture' --data '" + dir_ +
+                              "/work' --bench > out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(1, WEXITSTATUS(status));
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(ReadFileBytes("out.txt", &out));
+  const std::string text(out.begin(), out.end());
+  EXPECT_NE(std::string::npos,
+            text.find("kestralune-capture: cannot load the music module sredina.xm: the loose file sredina.xm "
+                      "(5000 bytes) is not a module the music library can read"))
+      << text;
 }
 
 }  // namespace

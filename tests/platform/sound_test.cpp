@@ -1,5 +1,6 @@
 // The music library over libopenmpt: positions against rendered samples, pause, volume,
-// mixing of several modules, null handles, errors, close and re-init, and the three outputs.
+// mixing of several modules, null handles, errors, close and re-init, the three outputs, and
+// the probe that finds modules that play only silence.
 // Modules are small XM files made here with the forge's writer.
 #include "platform/sound.h"
 
@@ -42,6 +43,26 @@ std::vector<uint8_t> MakeModule(int orders, int note = 49, bool bright = false) 
     p.cells.assign(64 * m.channels, XmCell{});
     p.cells[0].note = static_cast<uint8_t>(note);
     p.cells[0].instrument = 1;
+    m.patterns.push_back(p);
+    m.orders.push_back(static_cast<uint8_t>(o));
+  }
+  return XmWrite(m);
+}
+
+// A module of `orders` empty 64-row patterns with one note, in the last row of order `noteOrder`
+// (-1: no note at all).
+std::vector<uint8_t> MakeLateModule(int orders, int noteOrder) {
+  XmModule m;
+  m.name = "late";
+  m.channels = 4;
+  XmInstrument inst;
+  inst.name = "wave";
+  for (int i = 0; i < 256; ++i) inst.sample.pcm.push_back(static_cast<int16_t>(std::lround(std::sin(i / 40.0) * 20000)));
+  m.instruments.push_back(inst);
+  for (int o = 0; o < orders; ++o) {
+    XmPattern p;
+    p.cells.assign(64 * m.channels, XmCell{});
+    if (o == noteOrder) p.cells[63 * m.channels] = XmCell{49, 1, 0, 0, 0};
     m.patterns.push_back(p);
     m.orders.push_back(static_cast<uint8_t>(o));
   }
@@ -218,6 +239,43 @@ TEST_F(SoundTest, LoadRejectsBadInput) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(SoundModuleOrderCount(m), 2);
   EXPECT_EQ(SoundModuleChannelCount(m), 4);
+}
+
+// A module cut short before its sample data loads but plays nothing; the probe says so without
+// touching what plays, and hears a note however late in the pass it comes.
+TEST_F(SoundTest, SilenceProbeFindsModulesThatPlayNothing) {
+  const std::vector<uint8_t> whole = MakeModule(2);
+  const std::vector<uint8_t> cutShort(whole.begin(), whole.end() - 2 * 256);  // no sample data
+  std::vector<uint8_t> garbage(4096);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    bool silent;
+  };
+  const Case cases[] = {
+      {"whole module", whole, true, false},
+      {"cut short before its samples", cutShort, true, true},
+      {"no note at all", MakeLateModule(4, -1), true, true},
+      {"one note in the last row of the last of 40 orders", MakeLateModule(40, 39), true, false},
+      {"not a module", garbage, false, false},
+  };
+  MusicModule* playing = Load(whole);
+  ASSERT_NE(playing, nullptr);
+  ASSERT_TRUE(FMUSIC_PlaySong(playing));
+  Render(kFramesPerRow / 2);
+  const int order = FMUSIC_GetOrder(playing), row = FMUSIC_GetRow(playing);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MusicModule* m = Load(c.bytes);
+    EXPECT_EQ(m != nullptr, c.loads);
+    if (m) FMUSIC_FreeSong(m);
+    EXPECT_EQ(SoundDataIsSilent(c.bytes.data(), static_cast<int>(c.bytes.size())), c.silent);
+  }
+  EXPECT_EQ(FMUSIC_GetOrder(playing), order);
+  EXPECT_EQ(FMUSIC_GetRow(playing), row);
+  EXPECT_GT(Rms(Render(kFramesPerRow)), 1000.0) << "the playing module goes on";
 }
 
 TEST_F(SoundTest, InitAndCloseRules) {

@@ -1,6 +1,11 @@
 // Tests of the packer: LZSS round trips through the program's own decoder, the stream rules
-// the decoder relies on, plain storage, and archives written then read back by LoadMember.
+// the decoder relies on, plain storage, archives written then read back by LoadMember, and the
+// command line's list and extract on archives the program would read differently or not at
+// all (names that differ in case, refused size claims, links already in the output folder).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -279,6 +284,159 @@ TEST_F(PackArchiveTest, CommandLinePacksListsAndExtracts) {
   EXPECT_NE(system((tool + " extract demo.qxd out nosuch 2> /dev/null").c_str()), 0);
   EXPECT_NE(system((tool + " list missing.qxd 2> /dev/null").c_str()), 0);
   EXPECT_NE(system((tool + " frobnicate 2> /dev/null").c_str()), 0);
+}
+
+const std::string kPackTool = std::string(KESTRALUNE_BUILD_DIR) + "/tools/pack/kestralune-pack";
+
+// Runs the packer with `args` (shell words); its exit status, its stdout and its stderr. A
+// packer stuck on a FIFO is killed after a minute (status 137) instead of stalling the suite.
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+ToolRun RunPackTool(const std::string& args) {
+  ToolRun run;
+  const int raw = std::system(("timeout -s KILL 60 " + kPackTool + " " + args + " > tool.out 2> tool.err").c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  Bytes out, err;
+  ReadFileBytes("tool.out", &out);
+  ReadFileBytes("tool.err", &err);
+  run.out.assign(out.begin(), out.end());
+  run.err.assign(err.begin(), err.end());
+  return run;
+}
+
+std::string FileText(const std::string& path) {
+  Bytes b;
+  return ReadFileBytes(path, &b) ? std::string(b.begin(), b.end()) : "<unreadable>";
+}
+
+// An archive whose entries carry `names` in order, each with its own contents ("<name>#<i>").
+// ArchiveBuild refuses names that repeat, so the names are set in the directory afterwards.
+Bytes ArchiveWithNames(const std::vector<std::string>& names) {
+  std::vector<ArchiveInput> members;
+  for (size_t i = 0; i < names.size(); ++i) members.push_back({"m" + std::to_string(i), B(names[i] + "#" + std::to_string(i))});
+  Bytes archive;
+  std::string error;
+  EXPECT_TRUE(ArchiveBuild(members, &archive, &error)) << error;
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::memset(&archive[12 + 24 * i], 0, 16);
+    std::memcpy(&archive[12 + 24 * i], names[i].data(), names[i].size());
+  }
+  return archive;
+}
+
+TEST_F(PackArchiveTest, ListAndExtractReadNamesThatDifferInCaseAsTheProgramDoes) {
+  const Bytes archive = ArchiveWithNames({"a.raw", "A.RAW", "a.raw", "b.raw"});
+  ASSERT_TRUE(WriteFileBytes("demo.qxd", archive.data(), archive.size()));
+  uint8_t* read = LoadMember("A.RAW");
+  ASSERT_NE(read, nullptr);
+  const std::string programReads(read, read + GetMemberSize("A.RAW"));
+  std::free(read);
+
+  struct Case {
+    const char* what;
+    std::string names;  // extract's name arguments
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"every member", "", {"a.raw", "b.raw"}},
+      {"asked for in upper case", "A.RAW", {"a.raw"}},
+      {"asked for as the third entry is spelt", "a.raw", {"a.raw"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(std::system("rm -rf out"), 0);
+    const ToolRun run = RunPackTool("extract demo.qxd out " + c.names);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileText("out/a.raw"), programReads);
+    EXPECT_EQ(FileText("out/b.raw") != "<unreadable>", c.files.size() == 2);
+    EXPECT_NE(access("out/A.RAW", F_OK), 0) << "a shadowed entry is not written";
+    EXPECT_NE(run.err.find("'A.RAW' (entry 2): shadowed by a.raw (entry 1)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("'a.raw' (entry 3): shadowed by a.raw (entry 1)"), std::string::npos) << run.err;
+  }
+
+  const ToolRun list = RunPackTool("list demo.qxd");
+  EXPECT_EQ(list.status, 0);
+  size_t shadowed = 0;
+  for (size_t at = 0; (at = list.out.find("shadowed by a.raw (entry 1)", at)) != std::string::npos; ++at) ++shadowed;
+  EXPECT_EQ(shadowed, 2u) << list.out;
+}
+
+TEST_F(PackArchiveTest, SizeClaimsTheProgramRefusesAreNeitherUnpackedNorWritten) {
+  // 12-byte header, one entry, a 31-byte member claiming 4 GiB over a valid stream that ends
+  // at once (so that a decoder trusting the claim would fill 4 GiB with zeros).
+  Bytes member(20, 0);
+  std::memcpy(member.data(), "QXPD", 4);
+  member[4] = 0xF0, member[5] = member[6] = member[7] = 0xFF;
+  member[10] = 2;
+  member.insert(member.end(), {0x80, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  Bytes archive(12 + 24, 0);
+  std::memcpy(archive.data(), "QXDARCH", 8);
+  archive[8] = 1;
+  std::memcpy(&archive[12], "huge.raw", 8);
+  archive[12 + 16] = uint8_t(member.size());
+  archive[12 + 20] = uint8_t(archive.size());
+  archive.insert(archive.end(), member.begin(), member.end());
+  ASSERT_EQ(archive.size(), 67u);
+  ASSERT_TRUE(WriteFileBytes("big.qxd", archive.data(), archive.size()));
+
+  const ToolRun extract = RunPackTool("extract big.qxd out");
+  EXPECT_EQ(extract.status, 1);
+  EXPECT_NE(extract.err.find("member 'huge.raw' claims 4294967280 unpacked bytes"), std::string::npos)
+      << extract.err;
+  EXPECT_NE(access("out/huge.raw", F_OK), 0);
+  const ToolRun list = RunPackTool("list big.qxd");
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find("refused: claims 4294967280"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("0 bytes unpacked"), std::string::npos) << "as GetMemberSize reports it\n" << list.out;
+  struct rusage usage;
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kilobytes at the packer's peak";
+}
+
+TEST_F(PackArchiveTest, ExtractNeverWritesThroughWhatStandsInTheOutputFolder) {
+  std::string error;
+  ASSERT_TRUE(ArchiveWrite("demo.qxd", {{"a.raw", B("member bytes")}}, &error)) << error;
+  struct Case {
+    const char* what;
+    const char* setUp;    // shell commands run before the extraction
+    const char* outDir;
+    bool extracts;
+    const char* says;     // a piece of stderr
+  };
+  const Case cases[] = {
+      {"a link to a file outside", "mkdir out && ln -s ../victim out/a.raw", "out", true, ""},
+      {"a hard link to a file outside", "mkdir out && ln victim out/a.raw", "out", true, ""},
+      {"a link to nowhere", "mkdir out && ln -s ../created out/a.raw", "out", true, ""},
+      {"a FIFO", "mkdir out && mkfifo out/a.raw", "out", true, ""},
+      {"a folder of the member's name", "mkdir -p out/a.raw", "out", false, "cannot write 'out/a.raw'"},
+      {"an output folder that is a link", "mkdir real && ln -s real out", "out", false,
+       "'out' is a symbolic link"},
+      {"an output folder that is a link, with a slash", "mkdir real && ln -s real out", "out/", false,
+       "'out' is a symbolic link"},
+      {"an output folder that is a file", "printf x > out", "out", false, "'out' is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(std::system("rm -rf out real victim created && printf 'keep me' > victim"), 0);
+    ASSERT_EQ(std::system(c.setUp), 0);
+    const ToolRun run = RunPackTool(std::string("extract demo.qxd ") + c.outDir);
+    EXPECT_EQ(run.status == 0, c.extracts) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(FileText("victim"), "keep me");
+    EXPECT_NE(access("created", F_OK), 0);
+    EXPECT_NE(access("real/a.raw", F_OK), 0);
+    struct stat st;
+    if (c.extracts) {
+      ASSERT_EQ(lstat("out/a.raw", &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_nlink, 1u);
+      EXPECT_EQ(FileText("out/a.raw"), "member bytes");
+    }
+    EXPECT_EQ(std::system("test -z \"$(ls -A out/ 2>/dev/null | grep -v '^a.raw$')\""), 0)
+        << "no temporary file is left behind";
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "alloc_hook.h"
 #include "bench.h"
+#include "data/archive.h"
 #include "demo/demo_state.h"
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
@@ -26,7 +27,10 @@
 
 namespace {
 
-bool HasArchive(const std::string& dir) { return access((dir + "/demo.qxd").c_str(), R_OK) == 0; }
+// Why the demo.qxd of `dir` cannot be read, or "" when it can.
+std::string ArchiveProblem(const std::string& dir) {
+  return DataFileProblem((dir + "/demo.qxd").c_str(), kMaxArchiveSize);
+}
 
 // Fails early, before minutes of rendering, when `path` cannot be created.
 bool CheckWritable(const std::string& path, std::string* error) {
@@ -66,13 +70,25 @@ int Fail(const std::string& message) {
 
 bool FindShowData(const std::string& dataDir, std::string* error) {
   if (!dataDir.empty()) {
-    if (!HasArchive(dataDir) || chdir(dataDir.c_str()) != 0) {
-      *error = "no readable demo.qxd in " + dataDir;
+    const std::string problem = ArchiveProblem(dataDir);
+    if (!problem.empty()) {
+      *error = dataDir + "/demo.qxd " + problem;
+      return false;
+    }
+    if (chdir(dataDir.c_str()) != 0) {
+      *error = "cannot enter " + dataDir + ": " + std::strerror(errno);
       return false;
     }
     return true;
   }
-  if (HasArchive(".")) return true;
+  const std::string here = ArchiveProblem(".");
+  if (here.empty()) return true;
+  // A demo.qxd here that opens but cannot serve (a FIFO, a folder, a file too big) is
+  // named, not quietly replaced by another one.
+  if (access("demo.qxd", R_OK) == 0) {
+    *error = "demo.qxd " + here;
+    return false;
+  }
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n > 0) {
@@ -81,7 +97,7 @@ bool FindShowData(const std::string& dataDir, std::string* error) {
     dir = dir.substr(0, dir.find_last_of('/'));
     // Installed (bin/../share/kestralune), beside the program, or the build tree's top.
     for (const std::string& c : {dir + "/../share/kestralune", dir, dir + "/../.."})
-      if (HasArchive(c) && chdir(c.c_str()) == 0) return true;
+      if (ArchiveProblem(c).empty() && chdir(c.c_str()) == 0) return true;
   }
   *error = "cannot find demo.qxd: run in the directory that holds it or give --data DIR";
   return false;

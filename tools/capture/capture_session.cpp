@@ -30,19 +30,21 @@ double SecondsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The modules into their slots, as the start-up loads them.
+// The modules into their slots, as the start-up loads them. A module that cannot be loaded
+// ends the capture with what was found and what is wrong; one that plays only silence is
+// warned about on stderr.
 bool LoadModules(std::string* error) {
   for (int slot = 0; slot < 3; ++slot) {
     uint8_t* module = LoadMember(kSongNames[slot]);
-    if (module) {
-      show.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(GetMemberSize(kSongNames[slot])));
-      std::free(module);
-    }
+    const uint32_t size = module ? GetMemberSize(kSongNames[slot]) : 0;
+    if (module) show.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(size));
+    const std::string report = SongLoadReport(kSongNames[slot], module, size, show.songHandles[slot] != nullptr);
+    std::free(module);
     if (!show.songHandles[slot]) {
-      *error = std::string("cannot load the music module ") + kSongNames[slot] +
-               " (is demo.qxd in the data directory?)";
+      *error = report;
       return false;
     }
+    if (!report.empty()) std::fprintf(stderr, "kestralune-capture: %s\n", report.c_str());
   }
   return true;
 }

@@ -2,6 +2,9 @@
 // and the members (packed where that saves space), and parses a directory back.
 #include "archive_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -123,18 +126,35 @@ bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<Archi
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bytes->clear();
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    bytes->insert(bytes->end(), chunk, chunk + got);
+int ArchiveFindEntry(const std::vector<ArchiveListing>& entries, const std::string& name) {
+  if (name.size() > kArchiveMaxName) return -1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (FoldName(entries[i].name) == FoldName(name)) return int(i);
   }
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  return -1;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes, uint64_t maxSize,
+                   std::string* problem) {
+  uint64_t size = 0;
+  const int fd = DataFileOpen(path.c_str(), maxSize, &size, problem);
+  if (fd < 0) return false;
+  bytes->assign(size_t(size), 0);
+  size_t got = 0;
+  while (got < bytes->size()) {
+    const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (problem) *problem = std::string("cannot be read: ") + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;  // the file shrank since it was opened: what is there
+    got += size_t(n);
+  }
+  bytes->resize(got);
+  close(fd);
+  return true;
 }
 
 bool WriteFileBytes(const std::string& path, const uint8_t* data, size_t size) {
@@ -143,4 +163,37 @@ bool WriteFileBytes(const std::string& path, const uint8_t* data, size_t size) {
   const bool wrote = size == 0 || std::fwrite(data, 1, size, f) == size;
   const bool closed = std::fclose(f) == 0;
   return wrote && closed;
+}
+
+bool WriteFileInFolder(int dirFd, const std::string& name, const uint8_t* data, size_t size) {
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part";
+    fd = openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) return false;
+  }
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = write(fd, data + written, size - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) break;
+    written += size_t(n);
+  }
+  bool ok = written == size;
+  int error = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlinkat(dirFd, temp.c_str(), 0);
+    errno = error ? error : EIO;
+  }
+  return ok;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/archive.h"
+
 // One member to store: its name (1 to 15 bytes, no NUL) and its plain contents.
 struct ArchiveInput {
   std::string name;
@@ -39,8 +41,21 @@ bool ArchiveWrite(const std::string& path, const std::vector<ArchiveInput>& memb
 bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<ArchiveListing>* entries,
                           std::string* error);
 
-// Whole contents of a file, false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes);
+// Index of the entry the program reads for `name`: the first whose name matches it ASCII
+// case-insensitively (a name of 16 characters or more matches nothing), or -1.
+int ArchiveFindEntry(const std::vector<ArchiveListing>& entries, const std::string& name);
+
+// Whole contents of a file, false when it cannot be read. Only a regular file of at most
+// `maxSize` bytes is read (nothing blocks on a FIFO); otherwise *problem (when given) says
+// why, worded to follow the file's name ("is a FIFO, not a regular file").
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes,
+                   uint64_t maxSize = kMaxArchiveSize, std::string* problem = nullptr);
 
 // Writes a whole file, false on any failure.
 bool WriteFileBytes(const std::string& path, const uint8_t* data, size_t size);
+
+// Writes a whole file `name` inside the open folder `dirFd` without going through whatever
+// stands there under that name: a new temporary file in the folder is renamed over it, so an
+// existing symbolic link, FIFO or hard link is replaced, never written through. False on any
+// failure (errno set), leaving no temporary file.
+bool WriteFileInFolder(int dirFd, const std::string& name, const uint8_t* data, size_t size);

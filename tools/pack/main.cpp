@@ -1,8 +1,12 @@
 // kestralune-pack: lists, extracts and builds demo.qxd archives.
 // Packing compresses each member with the LZSS encoder where that saves space; extracting
-// decodes members with the program's own UnpackMember.
+// decodes members with the program's own UnpackMember. List and extract see an archive as the
+// program does: of entries whose names differ only in letter case the first is the one read,
+// and a packed member whose size claim the program refuses is not unpacked.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +24,15 @@ namespace {
 
 const char* const kUsage =
     "usage: kestralune-pack <command> ...\n"
-    "  list <archive>                        members with stored and unpacked sizes\n"
-    "  extract <archive> <outdir> [names...] write members (unpacked) into outdir\n"
+    "  list <archive>                        members with stored and unpacked sizes; marks\n"
+    "                                        the entries the program never reads (shadowed by\n"
+    "                                        an earlier entry of the same name in any letter\n"
+    "                                        case) and size claims it refuses\n"
+    "  extract <archive> <outdir> [names...] write members (unpacked) into outdir: for each\n"
+    "                                        name (any letter case), the entry the program\n"
+    "                                        reads; shadowed entries are named on stderr and\n"
+    "                                        left out. Files already in outdir are replaced,\n"
+    "                                        never written through; outdir must not be a link\n"
     "  pack <archive> <dir-or-files...>      build an archive; a directory adds all its\n"
     "                                        regular files sorted by name; a member is\n"
     "                                        named after the file (at most 15 characters)\n"
@@ -44,18 +55,42 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+uint32_t U32At(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 // Unpacked size of stored member bytes, as GetMemberSize reports it.
 uint32_t UnpackedSize(const uint8_t* stored, uint32_t size) {
-  if (!LzIsPacked(stored, size)) return size;
-  if (size < 8) return 0;
-  return uint32_t(stored[4]) | uint32_t(stored[5]) << 8 | uint32_t(stored[6]) << 16 |
-         uint32_t(stored[7]) << 24;
+  return StoredMemberSize(stored, std::min<uint32_t>(size, 20), size);
+}
+
+// Why the program refuses the unpacked size a packed member claims, or "" when it does not.
+std::string RefusedClaim(const uint8_t* stored, uint32_t size) {
+  if (!LzIsPacked(stored, size) || size < 8) return "";
+  const uint32_t claim = U32At(stored + 4);
+  if (claim == 0 || UnpackedSize(stored, size) != 0) return "";
+  const std::string claims = "claims " + std::to_string(claim) + " unpacked bytes, more than ";
+  if (claim > kMaxMemberSize) {
+    return claims + "any member may hold (" + std::to_string(kMaxMemberSize) + ")";
+  }
+  return claims + "its " + std::to_string(size) + " packed bytes can produce (" +
+         std::to_string(PackedSizeLimit(size)) + ")";
+}
+
+// Why the program never reads entry i, or "" when it is the entry read for its name.
+std::string UnreadReason(const std::vector<ArchiveListing>& entries, size_t i) {
+  if (entries[i].name.size() > kArchiveMaxName) return "never read: its name fills all 16 bytes";
+  if (i >= size_t(kMaxArchiveEntries)) return "never read: past the entries the program scans";
+  const int first = ArchiveFindEntry(entries, entries[i].name);
+  if (first == int(i)) return "";
+  return "shadowed by " + entries[size_t(first)].name + " (entry " + std::to_string(first + 1) + ")";
 }
 
 bool LoadArchive(const std::string& path, std::vector<uint8_t>* bytes,
                  std::vector<ArchiveListing>* entries, std::string* error) {
-  if (!ReadFileBytes(path, bytes)) {
-    *error = "cannot read '" + path + "': " + std::strerror(errno);
+  std::string problem;
+  if (!ReadFileBytes(path, bytes, kMaxArchiveSize, &problem)) {
+    *error = "'" + path + "' " + problem;
     return false;
   }
   if (!ArchiveReadDirectory(*bytes, entries, error)) {
@@ -72,11 +107,16 @@ int CommandList(const std::string& path) {
   if (!LoadArchive(path, &bytes, &entries, &error)) return Fail(error);
   uint64_t totalStored = 0, totalUnpacked = 0;
   std::printf("%-15s %10s %10s  %s\n", "name", "stored", "unpacked", "kind");
-  for (const ArchiveListing& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const ArchiveListing& e = entries[i];
     const uint8_t* stored = bytes.data() + e.offset;
     const uint32_t unpacked = UnpackedSize(stored, e.storedSize);
-    std::printf("%-15s %10u %10u  %s\n", e.name.c_str(), e.storedSize, unpacked,
-                LzIsPacked(stored, e.storedSize) ? "packed" : "plain");
+    std::string kind = LzIsPacked(stored, e.storedSize) ? "packed" : "plain";
+    const std::string refused = RefusedClaim(stored, e.storedSize);
+    if (!refused.empty()) kind += ", refused: " + refused;
+    const std::string unread = UnreadReason(entries, i);
+    if (!unread.empty()) kind += ", " + unread;
+    std::printf("%-15s %10u %10u  %s\n", e.name.c_str(), e.storedSize, unpacked, kind.c_str());
     totalStored += e.storedSize;
     totalUnpacked += unpacked;
   }
@@ -86,43 +126,87 @@ int CommandList(const std::string& path) {
   return 0;
 }
 
+// Opens the folder extract writes into, creating it when missing. A symbolic link there is
+// refused, not followed.
+int OpenOutputFolder(std::string dir, std::string* error) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    *error = "cannot create '" + dir + "': " + std::strerror(errno);
+    return -1;
+  }
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  const int openError = errno;
+  struct stat st;
+  if (lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    *error = "'" + dir + "' is a symbolic link; extract writes only into a real folder";
+  } else if (openError == ENOTDIR) {
+    *error = "'" + dir + "' is not a folder";
+  } else {
+    *error = "cannot open '" + dir + "': " + std::strerror(openError);
+  }
+  return -1;
+}
+
 int CommandExtract(const std::string& path, const std::string& outDir,
                    const std::vector<std::string>& names) {
   std::vector<uint8_t> bytes;
   std::vector<ArchiveListing> entries;
   std::string error;
   if (!LoadArchive(path, &bytes, &entries, &error)) return Fail(error);
+  // The entries to write: the one the program reads for each name asked for, or for every name.
+  std::vector<bool> chosen(entries.size(), false);
   for (const std::string& name : names) {
-    const bool present = std::any_of(entries.begin(), entries.end(),
-                                     [&](const ArchiveListing& e) { return e.name == name; });
-    if (!present) return Fail("no member '" + name + "' in " + path);
+    const int i = ArchiveFindEntry(entries, name);
+    if (i < 0) return Fail("no member '" + name + "' in " + path);
+    chosen[size_t(i)] = true;
   }
-  if (mkdir(outDir.c_str(), 0777) != 0 && errno != EEXIST) {
-    return Fail("cannot create '" + outDir + "': " + std::strerror(errno));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string unread = UnreadReason(entries, i);
+    if (names.empty() && unread.empty()) chosen[i] = true;
+    if (unread.empty() || chosen[i]) continue;
+    const int first = ArchiveFindEntry(entries, entries[i].name);
+    if (names.empty() || (first >= 0 && chosen[size_t(first)])) {
+      std::fprintf(stderr, "kestralune-pack: not extracting '%s' (entry %zu): %s\n",
+                   entries[i].name.c_str(), i + 1, unread.c_str());
+    }
   }
-  for (const ArchiveListing& e : entries) {
-    if (!names.empty() && std::find(names.begin(), names.end(), e.name) == names.end()) continue;
+  const int dirFd = OpenOutputFolder(outDir, &error);
+  if (dirFd < 0) return Fail(error);
+  int result = 0;
+  for (size_t i = 0; i < entries.size() && result == 0; ++i) {
+    if (!chosen[i]) continue;
+    const ArchiveListing& e = entries[i];
     // A member name becomes a file name inside outDir and nowhere else.
     if (e.name.empty() || e.name == "." || e.name == ".." ||
         e.name.find('/') != std::string::npos) {
-      return Fail("member name '" + e.name + "' is not a plain file name");
+      result = Fail("member name '" + e.name + "' is not a plain file name");
+      break;
     }
     const uint8_t* stored = bytes.data() + e.offset;
     const uint8_t* data = stored;
     uint32_t size = e.storedSize;
     uint8_t* unpacked = nullptr;
     if (LzIsPacked(stored, e.storedSize)) {
+      const std::string refused = RefusedClaim(stored, e.storedSize);
+      if (!refused.empty()) {
+        result = Fail("member '" + e.name + "' " + refused + "; the program cannot read it");
+        break;
+      }
       unpacked = UnpackMember(stored, e.storedSize);
-      if (!unpacked) return Fail("member '" + e.name + "' does not decode");
+      if (!unpacked) {
+        result = Fail("member '" + e.name + "' does not decode");
+        break;
+      }
       data = unpacked;
       size = UnpackedSize(stored, e.storedSize);
     }
-    const std::string target = outDir + "/" + e.name;
-    const bool ok = WriteFileBytes(target, data, size);
+    const bool ok = WriteFileInFolder(dirFd, e.name, data, size);
     std::free(unpacked);
-    if (!ok) return Fail("cannot write '" + target + "': " + std::strerror(errno));
+    if (!ok) result = Fail("cannot write '" + outDir + "/" + e.name + "': " + std::strerror(errno));
   }
-  return 0;
+  close(dirFd);
+  return result;
 }
 
 // Adds the regular files of `dir`, sorted by name, to `inputs`.
@@ -164,8 +248,9 @@ int CommandPack(const std::string& path, const std::vector<std::string>& sources
     m.name = BaseName(file);
     const std::string problem = ArchiveNameProblem(m.name);
     if (!problem.empty()) return Fail(file + ": " + problem);
-    if (!ReadFileBytes(file, &m.data)) {
-      return Fail("cannot read '" + file + "': " + std::strerror(errno));
+    std::string unreadable;
+    if (!ReadFileBytes(file, &m.data, kMaxMemberSize, &unreadable)) {
+      return Fail("'" + file + "' " + unreadable);
     }
     members.push_back(std::move(m));
   }
