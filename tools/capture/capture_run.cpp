@@ -17,6 +17,7 @@
 
 #include "alloc_hook.h"
 #include "bench.h"
+#include "demo/cues.h"
 #include "demo/demo_state.h"
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
@@ -88,16 +89,19 @@ bool FindShowData(const std::string& dataDir, std::string* error) {
 }
 
 double EstimateShowMs(const ShowPosition& p, bool end) {
-  // Where the timeline switches songs, and how long the third song runs: its clock starts at
-  // -2.6, gains 0.003 a frame of 10 ms and fades out from 12.0 in 150 frames.
-  const double switchOrder[2] = {35.0 + 17.0 / 64.0, 10.0 + 2.0 / 64.0};
-  const double songThreeMs = (12.0 + 2.6) / 0.003 * 10.0 + 1500.0;
+  // A song hands over at its switch; the last one runs on its clock from the start value to
+  // the last fade, a frame of the cue's period per step, and the fade takes one frame a level.
+  const DemoState fresh;
+  const double lastFrameMs = kCues[CueFind(kSongCount, 0)].frameMs;
+  const double lastSteps = (kClosingFadeAt - static_cast<double>(fresh.songThreeClock)) / kClosingClockStep;
+  const double lastSongMs = (lastSteps + fresh.fadeLevel) * lastFrameMs;
   double total = 0.0;
-  for (int song = 0; song < 3; ++song) {
+  for (int song = 0; song < kSongCount; ++song) {
     double orders = SoundModuleOrderCount(show.songHandles[song]);
     double duration = SoundModuleDuration(show.songHandles[song]) * 1000.0;
     double perOrder = orders > 0 ? duration / orders : 0.0;
-    double songMs = song < 2 ? perOrder * switchOrder[song] : songThreeMs;
+    double songMs = lastSongMs;
+    if (song < kSongCount - 1) songMs = perOrder * (kSongSwitches[song].order + kSongSwitches[song].row / 64.0);
     if (!end && p.song == song + 1) return total + std::min(songMs, perOrder * (p.order + p.row / 64.0));
     total += songMs;
   }
@@ -161,7 +165,7 @@ int RunCapture(const CaptureOptions& o) {
   bool stillDone = false;
   ShowFrame f;
   uint64_t allocatingFrames = 0, allocsBefore = 0;
-  int allocatingSections[kSectionCount] = {};
+  int allocatingSections[kCueCount] = {};
   // The frame the still is taken from.
   auto isStill = [&](const ShowFrame& frame) {
     return (o.hasAt && ComparePositions(frame.position, o.at) >= 0) ||
@@ -264,8 +268,8 @@ int RunCapture(const CaptureOptions& o) {
     if (memory) {
       std::fprintf(memory, "Show frames that allocated: %llu of %llu; by section:",
                    static_cast<unsigned long long>(allocatingFrames), static_cast<unsigned long long>(f.index + 1));
-      for (int i = 0; i < kSectionCount; ++i)
-        if (allocatingSections[i] > 0) std::fprintf(memory, " %d:%s %d", kSections[i].song, kSections[i].name, allocatingSections[i]);
+      for (int i = 0; i < kCueCount; ++i)
+        if (allocatingSections[i] > 0) std::fprintf(memory, " %d:%s %d", kCues[i].song, kCues[i].name, allocatingSections[i]);
       std::fprintf(memory, "\n");
       AllocReport(memory);
       std::fclose(memory);
