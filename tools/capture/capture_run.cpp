@@ -29,12 +29,13 @@ namespace {
 
 bool HasArchive(const std::string& dir) { return access((dir + "/demo.qxd").c_str(), R_OK) == 0; }
 
-// Fails early, before minutes of rendering, when `path` cannot be created.
-bool CheckWritable(const std::string& path, std::string* error) {
+// Fails early, before minutes of rendering, when `path` cannot be created; the message names
+// it as the user gave it (`given`).
+bool CheckWritable(const std::string& path, const std::string& given, std::string* error) {
   bool existed = access(path.c_str(), F_OK) == 0;
   int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
   if (fd < 0) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
+    *error = "cannot write " + given + ": " + std::strerror(errno);
     return false;
   }
   close(fd);
@@ -42,12 +43,26 @@ bool CheckWritable(const std::string& path, std::string* error) {
   return true;
 }
 
+// The current directory, or empty when it cannot be named.
+std::string CurrentDirectory() {
+  char dir[PATH_MAX];
+  return getcwd(dir, sizeof dir) ? std::string(dir) : std::string();
+}
+
+// `path` as seen from `dir`: a relative path is joined to it, an absolute or empty one kept.
+std::string PathFrom(const std::string& dir, const std::string& path) {
+  if (path.empty() || path[0] == '/' || dir.empty()) return path;
+  return dir + "/" + path;
+}
+
 void PhaseHook(int phase) { AllocSetPhase(static_cast<AllocPhase>(phase)); }
 
-// Where the sound of the capture goes, and the video.
+// Where the sound of the capture goes, and the video. The paths are those of the options as
+// seen from the directory the capture started in; messages name them as they were given.
 struct Outputs {
   bool video = false;
   bool still = false;
+  std::string outputPath;  // the video or the still
   VideoWriter writer;
   WavWriter wav;  // only when the sound is asked for on its own
   std::string wavPath;
@@ -87,6 +102,10 @@ int Fail(const std::string& message) {
 bool OpenCapture(Capture* c) {
   const CaptureOptions& o = *c->options;
   Outputs& out = c->out;
+  // NOTE: FindShowData changes into the data directory: the outputs are placed first.
+  const std::string startDir = CurrentDirectory();
+  out.outputPath = PathFrom(startDir, o.output);
+  out.wavPath = PathFrom(startDir, o.wav);
   if (!FindShowData(o.dataDir, &c->error)) return false;
   if (o.countAllocations && !AllocHookAvailable()) {
     c->error = "--count-allocations needs a build without sanitizers";
@@ -94,7 +113,7 @@ bool OpenCapture(Capture* c) {
   }
   out.still = o.hasAt || o.frame >= 0;
   out.video = !o.output.empty() && !out.still;
-  if (!o.output.empty() && !CheckWritable(o.output, &c->error)) return false;
+  if (!o.output.empty() && !CheckWritable(out.outputPath, o.output, &c->error)) return false;
   if (out.video && !FfmpegAvailable()) {
     c->error = "ffmpeg is needed for video output and was not found in PATH";
     return false;
@@ -111,9 +130,8 @@ bool OpenCapture(Capture* c) {
     return false;
   }
 
-  out.wavPath = o.wav;
   if (!out.wavPath.empty() && !WavOpen(&out.wav, out.wavPath, config.mixRate))
-    c->error = "cannot write " + out.wavPath + ": " + std::strerror(errno);
+    c->error = "cannot write " + o.wav + ": " + std::strerror(errno);
   if (c->error.empty() && out.video && !VideoOpen(&out.writer, o.width, o.height, o.fps, config.mixRate, &c->error))
     out.video = false;
   if (!c->error.empty()) {
@@ -198,7 +216,7 @@ bool WithinCapture(Capture* c, const ShowFrame& f) {
 void TakeStill(Capture* c) {
   const CaptureOptions& o = *c->options;
   CaptureSessionReadPixels(c->rgb.data());
-  if (!WritePng(o.output.c_str(), c->rgb.data(), o.width, o.height)) c->error = "cannot write " + o.output;
+  if (!WritePng(c->out.outputPath.c_str(), c->rgb.data(), o.width, o.height)) c->error = "cannot write " + o.output;
   c->stillDone = true;
 }
 
@@ -274,9 +292,9 @@ int FinishCapture(Capture* c, const ShowFrame& f, std::chrono::steady_clock::tim
   char* allocText = o.countAllocations ? AllocationReport(*c, showFrames) : nullptr;
   CaptureSessionClose();
 
-  if (c->error.empty() && out.wav.file && !WavClose(&out.wav)) c->error = "cannot write " + out.wavPath;
+  if (c->error.empty() && out.wav.file && !WavClose(&out.wav)) c->error = "cannot write " + o.wav;
   if (c->error.empty() && out.video) {
-    VideoFinish(&out.writer, o.output, &c->error);
+    VideoFinish(&out.writer, out.outputPath, &c->error);
     out.video = false;
   }
   if (!c->error.empty()) {
