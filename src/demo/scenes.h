@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+// The first song's orders 0 and 1: the logo fading in behind the approaching bee.
+void IntroScene();
 void MatrixInterlude(uint32_t order, uint32_t row);
 void TunnelInterlude(uint32_t order, uint32_t row);
 void OstrvoScene(uint32_t order, uint32_t row);

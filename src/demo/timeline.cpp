@@ -1,6 +1,6 @@
-// The timeline: the song state machine that chains the three modules, and the dispatchers of
-// the three songs that pick the frame period and the scene for each position. The intro and
-// the overlays the dispatchers draw themselves live in overlays.cpp.
+// The timeline: the song state machine that chains the three modules, and the dispatch that
+// runs the cue of each position from the cue sheet (cues.h). The intro and the overlays the
+// cues draw over their scenes live in overlays.cpp.
 #include "demo/timeline.h"
 
 #include "demo/demo_state.h"
@@ -13,10 +13,7 @@ namespace {
 constexpr TimelineMusic kSoundLayerMusic = {FMUSIC_GetOrder, FMUSIC_GetRow, FMUSIC_SetMasterVolume,
                                             FMUSIC_PlaySong, FMUSIC_StopSong};
 
-constexpr TimelineScenes kShowScenes = {
-    MatrixInterlude, TunnelInterlude, OstrvoScene,  PecBeeScene, PecPucaScene,
-    TunBeeScene,     ZbrlStretchScene, ZbrlScene,   LandBeeScene, LandScene,
-    TnScene,         CrashScene,       NotesScroller};
+constexpr TimelineScenes kShowScenes = {CueSceneRun, NotesScroller};
 
 // The master volume every module plays at; also the top of each fade.
 constexpr int32_t kFullVolume = 150;
@@ -34,6 +31,43 @@ void SongSwitch(int slot) {
   show.songHandles[0] = playing;
 }
 
+// The third song's overlay: its clock steps on and the panels rise with it; past
+// kClosingNotesAt the notes scroll up, past kClosingFadeAt the last fade runs.
+void ClosingOverlay() {
+  demo.songThreeClock += kClosingClockStep;
+  ScrollPanelsDraw(demo.songThreeClock);
+  if (demo.songThreeClock > kClosingNotesAt) {
+    demo.notesScroll += 0.5f;
+    timelineScenes.NotesScroller(demo.notesScroll);
+  }
+  if (demo.songThreeClock > kClosingFadeAt) FadeOutOverlay(1);
+}
+
+// True from the cue's overlay start on.
+bool OverlayDue(const Cue& cue, uint32_t order, uint32_t row) {
+  const CuePosition& from = cue.overlayFrom;
+  return order > from.order || (order == from.order && row >= from.row);
+}
+
+// Sets the cue's frame period, draws its scene and then its overlay.
+void CueFrame(int song, uint32_t order, uint32_t row) {
+  const int index = CueFind(song, order);
+  if (index < 0) return;
+  const Cue& cue = kCues[index];
+  if (cue.frameMs != 0) show.frameMs = cue.frameMs;
+  const bool split = cue.split.scene && row >= cue.split.row;
+  const CueScene scene = split ? cue.split.scene : cue.scene;
+  if (scene) timelineScenes.Run(scene, order, row);
+  if (!OverlayDue(cue, order, row)) return;
+  switch (cue.overlay) {
+    case kRedTint: RedTint(); break;
+    case kFadeOut: FadeOutOverlay(1); break;
+    case kFadeToTwo: FadeOutOverlay(2); break;
+    case kClosing: ClosingOverlay(); break;
+    case kNoOverlay: break;
+  }
+}
+
 }  // namespace
 
 TimelineMusic timelineMusic = kSoundLayerMusic;
@@ -42,125 +76,27 @@ TimelineScenes timelineScenes = kShowScenes;
 void TimelineMusicReset() { timelineMusic = kSoundLayerMusic; }
 void TimelineScenesReset() { timelineScenes = kShowScenes; }
 
+void CueSceneRun(CueScene scene, uint32_t order, uint32_t row) {
+  if (scene.plain) scene.plain();
+  else if (scene.atPosition) scene.atPosition(order, row);
+}
+
 // NOTE: the library reports -1 for a missing module; as an unsigned position that is past
-// every section, so such a frame draws nothing.
+// every order, so such a frame runs its song's last cue.
 void Timeline() {
   const uint32_t order = static_cast<uint32_t>(timelineMusic.GetOrder(show.songHandles[0]));
   const uint32_t row = static_cast<uint32_t>(timelineMusic.GetRow(show.songHandles[0]));
 
-  switch (demo.songStage) {
-    case 0:
-      if (order == 35 && row >= 17) {
-        SongSwitch(1);
-        SongTwoTimeline(0, 0);
-        return;
-      }
-      SongOneTimeline(order, row);
-      return;
-    case 1:
-      if (order == 10 && row >= 2) {
-        SongSwitch(2);
-        SongThreeFrame();
-        return;
-      }
-      SongTwoTimeline(order, row);
-      return;
-    default:
-      SongThreeFrame();
-      return;
+  const int stage = demo.songStage;
+  if (stage >= kSongCount - 1) {
+    CueFrame(kSongCount, 0, 0);  // the last song, drawn as at its start
+    return;
   }
-}
-
-void SongOneTimeline(uint32_t order, uint32_t row) {
-  const TimelineScenes& scenes = timelineScenes;
-  if (order <= 1) {
-    IntroScene();  // writes frameMs in its set-up only
-  } else if (order <= 7) {
-    show.frameMs = 10;
-    scenes.OstrvoScene(order, row);
-  } else if (order <= 11) {
-    show.frameMs = 10;
-    scenes.TunBeeScene(order, row);
-  } else if (order <= 14) {
-    show.frameMs = 10;
-    scenes.ZbrlStretchScene(order, row);
-  } else if (order <= 18) {
-    show.frameMs = 6;
-    scenes.LandBeeScene(order, row);
-  } else if (order == 19) {
-    show.frameMs = 10;
-    scenes.OstrvoScene(order, row);
-  } else if (order == 20) {
-    show.frameMs = 12;
-    scenes.MatrixInterlude(order, row);
-  } else if (order == 21) {
-    show.frameMs = 12;
-    scenes.PecBeeScene(order, row);
-  } else if (order <= 24) {
-    show.frameMs = 12;
-    scenes.MatrixInterlude(order, row);
-  } else if (order <= 28) {
-    show.frameMs = 12;
-    scenes.TnScene();
-  } else if (order <= 32) {
-    show.frameMs = 12;
-    scenes.PecBeeScene(order, row);
-  } else if (order <= 34) {
-    show.frameMs = 12;
-    if (row <= 31) {
-      scenes.PecPucaScene(order, row);
-    } else {
-      scenes.PecBeeScene(order, row);
-    }
-    if (order == 34 && row >= 48) FadeOutOverlay(1);
-  } else if (order == 35) {
-    // Rows 17 and later never get here: the state machine has switched songs.
-    show.frameMs = 12;
-    scenes.PecBeeScene(order, row);
-    FadeOutOverlay(1);
+  const CuePosition& handOver = kSongSwitches[stage];
+  if (order == handOver.order && row >= handOver.row) {
+    SongSwitch(stage + 1);
+    CueFrame(stage + 2, 0, 0);
+    return;
   }
-  // Order 36 and later: nothing is drawn and the frame period stays.
-}
-
-void SongTwoTimeline(uint32_t order, uint32_t row) {
-  const TimelineScenes& scenes = timelineScenes;
-  switch (order) {
-    case 0:
-      show.frameMs = 12;
-      scenes.MatrixInterlude(order, row);
-      RedTint();
-      return;
-    case 1:
-      show.frameMs = 6;
-      scenes.LandScene(order, row);
-      RedTint();
-      return;
-    case 2:
-      show.frameMs = 10;
-      scenes.ZbrlScene(order, row);
-      RedTint();
-      return;
-    case 3:
-      show.frameMs = 10;
-      scenes.TunnelInterlude(order, row);
-      RedTint();
-      return;
-    default:
-      show.frameMs = 25;
-      scenes.CrashScene(order, row);
-      if (order >= 9) FadeOutOverlay(2);
-      return;
-  }
-}
-
-void SongThreeFrame() {
-  show.frameMs = 10;
-  timelineScenes.OstrvoScene(0, 0);
-  demo.songThreeClock += 0.003f;
-  ScrollPanelsDraw(demo.songThreeClock);
-  if (demo.songThreeClock > 5.0f) {
-    demo.notesScroll += 0.5f;
-    timelineScenes.NotesScroller(demo.notesScroll);
-  }
-  if (demo.songThreeClock > 12.0f) FadeOutOverlay(1);
+  CueFrame(stage + 1, order, row);
 }

@@ -1,8 +1,10 @@
-// The timeline: once per frame it reads the song position, chains the three modules, sets the
-// frame period for the section and runs the scene of that position. It draws the intro, the
-// red tint and the fade-out overlay itself. Owns the music and scene links the dispatch uses.
+// The timeline: once per frame it reads the song position, chains the three modules and runs
+// the cue of that position (cues.h): its frame period, its scene and its overlay. It draws the
+// intro, the red tint and the fade-out overlay itself. Owns the music and scene links it uses.
 #pragma once
 #include <cstdint>
+
+#include "demo/cues.h"
 
 struct MusicModule;
 
@@ -17,21 +19,11 @@ struct TimelineMusic {
   uint8_t (*StopSong)(MusicModule* module);
 };
 
-// The scenes the dispatchers run, called through this table so that a test can record which
-// one ran with which position; the defaults are the scenes of scenes.h.
+// The scene calls of the timeline, through this table so that a test can record which scene
+// ran with which position: every cue's scene goes through Run, the third song's notes through
+// NotesScroller. The defaults draw them.
 struct TimelineScenes {
-  void (*MatrixInterlude)(uint32_t order, uint32_t row);
-  void (*TunnelInterlude)(uint32_t order, uint32_t row);
-  void (*OstrvoScene)(uint32_t order, uint32_t row);
-  void (*PecBeeScene)(uint32_t order, uint32_t row);
-  void (*PecPucaScene)(uint32_t order, uint32_t row);
-  void (*TunBeeScene)(uint32_t order, uint32_t row);
-  void (*ZbrlStretchScene)(uint32_t order, uint32_t row);
-  void (*ZbrlScene)(uint32_t order, uint32_t row);
-  void (*LandBeeScene)(uint32_t order, uint32_t row);
-  void (*LandScene)(uint32_t order, uint32_t row);
-  void (*TnScene)();
-  void (*CrashScene)(uint32_t order, uint32_t row);
+  void (*Run)(CueScene scene, uint32_t order, uint32_t row);
   void (*NotesScroller)(float s);
 };
 
@@ -44,15 +36,9 @@ void TimelineScenesReset();
 
 // One frame of the show; the run loop calls it between reading frameMs and swapping buffers.
 void Timeline();
-// The first song's dispatch by position (step 3 of a frame, after the song state machine).
-void SongOneTimeline(uint32_t order, uint32_t row);
-// The second song's dispatch; the first four orders are drawn under the red tint.
-void SongTwoTimeline(uint32_t order, uint32_t row);
-// The third song: the island under the rising panels, the closing notes and the last fade.
-void SongThreeFrame();
+// Draws a cue's scene at the position (a scene that takes none ignores it).
+void CueSceneRun(CueScene scene, uint32_t order, uint32_t row);
 
-// The first song's orders 0 and 1: the logo fading in behind the approaching bee.
-void IntroScene();
 // Multiplies the frame by fadeLevel / 150 and sets the music to fadeLevel, then steps the fade
 // down: step 1 by one to 0, step 2 by two while above 2.
 void FadeOutOverlay(int32_t step);

@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "demo/assets.h"
 #include "demo/demo_state.h"
+#include "demo/scenes.h"
 #include "demo/timeline.h"
 #include "fx/effects.h"
 
@@ -64,21 +65,30 @@ std::string Call(const char* name, uint32_t order, uint32_t row) {
   return std::string(name) + "(" + std::to_string(order) + "," + std::to_string(row) + ")";
 }
 
-#define RECORDING_SCENE(Name) \
-  void Record##Name(uint32_t order, uint32_t row) { Log(Call(#Name, order, row)); }
-RECORDING_SCENE(MatrixInterlude)
-RECORDING_SCENE(TunnelInterlude)
-RECORDING_SCENE(OstrvoScene)
-RECORDING_SCENE(PecBeeScene)
-RECORDING_SCENE(PecPucaScene)
-RECORDING_SCENE(TunBeeScene)
-RECORDING_SCENE(ZbrlStretchScene)
-RECORDING_SCENE(ZbrlScene)
-RECORDING_SCENE(LandBeeScene)
-RECORDING_SCENE(LandScene)
-RECORDING_SCENE(CrashScene)
-#undef RECORDING_SCENE
-void RecordTnScene() { Log("TnScene()"); }
+// The scenes this test records instead of drawing, with the names it logs them by; any other
+// scene (the intro, the timeline's own drawing) runs as in the show.
+struct RecordedScene {
+  CueScene scene;
+  const char* name;
+};
+constexpr RecordedScene kRecordedScenes[] = {
+    {MatrixInterlude, "MatrixInterlude"},   {TunnelInterlude, "TunnelInterlude"},
+    {OstrvoScene, "OstrvoScene"},           {PecBeeScene, "PecBeeScene"},
+    {PecPucaScene, "PecPucaScene"},         {TunBeeScene, "TunBeeScene"},
+    {ZbrlStretchScene, "ZbrlStretchScene"}, {ZbrlScene, "ZbrlScene"},
+    {LandBeeScene, "LandBeeScene"},         {LandScene, "LandScene"},
+    {TnScene, "TnScene"},                   {CrashScene, "CrashScene"},
+};
+
+// Logs "Name(order,row)", or "Name()" for a scene that takes no position.
+void RecordScene(CueScene scene, uint32_t order, uint32_t row) {
+  for (const RecordedScene& recorded : kRecordedScenes) {
+    if (!(recorded.scene == scene)) continue;
+    Log(scene.plain ? std::string(recorded.name) + "()" : Call(recorded.name, order, row));
+    return;
+  }
+  CueSceneRun(scene, order, row);
+}
 void RecordNotesScroller(float s) {
   char text[48];
   std::snprintf(text, sizeof text, "NotesScroller(%.1f)", s);
@@ -96,11 +106,7 @@ class TimelineTest : public ::testing::Test {
     EffectsStateReset();
     for (int i = 0; i < 3; ++i) show.songHandles[i] = Module(i);
     timelineMusic = {FakeGetOrder, FakeGetRow, FakeSetMasterVolume, FakePlaySong, FakeStopSong};
-    timelineScenes = {RecordMatrixInterlude, RecordTunnelInterlude, RecordOstrvoScene,
-                      RecordPecBeeScene,     RecordPecPucaScene,    RecordTunBeeScene,
-                      RecordZbrlStretchScene, RecordZbrlScene,      RecordLandBeeScene,
-                      RecordLandScene,       RecordTnScene,         RecordCrashScene,
-                      RecordNotesScroller};
+    timelineScenes = {RecordScene, RecordNotesScroller};
   }
   void TearDown() override {
     TimelineMusicReset();

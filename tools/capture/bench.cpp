@@ -5,7 +5,7 @@
 #include <cmath>
 
 void BenchRecord(BenchResult* bench, int section, double renderMs, int frameMs) {
-  if (section < 0 || section >= kSectionCount) return;
+  if (section < 0 || section >= kCueCount) return;
   bench->sections[section].ms.push_back(renderMs);
   bench->sections[section].frameMs = frameMs;
 }
@@ -23,14 +23,14 @@ void BenchPrint(BenchResult* bench, const char* mode, std::FILE* out) {
   std::fprintf(out, "%-4s %-7s %-22s %7s %7s %9s %9s %8s %8s\n", "song", "orders", "section", "frames",
                "frameMs", "median", "p99", "med/fMs", "p99/fMs");
   double worst = 0.0;
-  for (int i = 0; i < kSectionCount; ++i) {
+  for (int i = 0; i < kCueCount; ++i) {
     SectionTimes& s = bench->sections[i];
     if (s.ms.empty()) continue;
-    const SectionInfo& info = kSections[i];
-    char orders[16];
-    if (info.lastOrder > 255) std::snprintf(orders, sizeof orders, "%d+", info.firstOrder);
-    else if (info.lastOrder == info.firstOrder) std::snprintf(orders, sizeof orders, "%d", info.firstOrder);
-    else std::snprintf(orders, sizeof orders, "%d-%d", info.firstOrder, info.lastOrder);
+    const Cue& info = kCues[i];
+    char orders[24];
+    if (info.lastOrder == kCueEnd) std::snprintf(orders, sizeof orders, "%u+", info.firstOrder);
+    else if (info.lastOrder == info.firstOrder) std::snprintf(orders, sizeof orders, "%u", info.firstOrder);
+    else std::snprintf(orders, sizeof orders, "%u-%u", info.firstOrder, info.lastOrder);
     double median = Quantile(&s.ms, 0.5);
     double p99 = Quantile(&s.ms, 0.99);
     double period = s.frameMs > 0 ? s.frameMs : 1;

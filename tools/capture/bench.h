@@ -13,7 +13,7 @@ struct SectionTimes {
 };
 
 struct BenchResult {
-  SectionTimes sections[kSectionCount];
+  SectionTimes sections[kCueCount];
   double loadMs = 0.0;     // LoadAllAssets
 };
 

@@ -1,48 +1,121 @@
-// Command-line parsing of kestralune-capture: long options with a separate or "=" value, -o
-// and -h, and the checks that tie them together.
+// Command-line parsing of kestralune-capture: one table of the options (names, value, the field
+// it sets, the help lines), long options with a separate or "=" value, -o and -h, and the checks
+// that tie them together. The help text is printed from the same table.
 #include "capture_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-const char* const kCaptureHelp =
+namespace {
+
+// What an option takes.
+enum class OptionArg {
+  kNone,      // nothing: a switch
+  kFile,      // a file name, not empty
+  kText,      // any text
+  kMode,      // WIDTHxHEIGHTxBITS
+  kNumber,    // a whole number from `low` to `high`
+  kPosition,  // SONG:ORDER:ROW
+  kHeading,   // no option: a heading of the help
+};
+
+// One option: its names and value, the field it sets, what a bad value is told and its help.
+struct OptionSpec {
+  const char* name;                              // "--fps"; the heading's text
+  const char* shortName;                         // "-o", or null
+  OptionArg arg;
+  const char* argName;                           // the value in the help: "FILE"
+  bool CaptureOptions::*flag;                    // a switch, or that a position was given
+  std::string CaptureOptions::*text;             // kFile, kText
+  int CaptureOptions::*number;                   // kNumber
+  ShowPosition CaptureOptions::*position;        // kPosition
+  long low, high;                                // kNumber
+  const char* expected;                          // what a bad value is told
+  const char* help;                              // lines after the first go under it
+};
+
+constexpr OptionSpec Heading(const char* text) {
+  return {text, nullptr, OptionArg::kHeading, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr};
+}
+constexpr OptionSpec Switch(const char* name, const char* shortName, bool CaptureOptions::*flag, const char* help) {
+  return {name, shortName, OptionArg::kNone, nullptr, flag, nullptr, nullptr, nullptr, 0, 0, nullptr, help};
+}
+constexpr OptionSpec File(const char* name, const char* shortName, std::string CaptureOptions::*text,
+                          const char* help) {
+  return {name, shortName, OptionArg::kFile, "FILE", nullptr, text, nullptr, nullptr, 0, 0, "an empty file name", help};
+}
+constexpr OptionSpec Text(const char* name, const char* argName, std::string CaptureOptions::*text,
+                          const char* help) {
+  return {name, nullptr, OptionArg::kText, argName, nullptr, text, nullptr, nullptr, 0, 0, nullptr, help};
+}
+constexpr OptionSpec Mode(const char* name, const char* help) {
+  return {name,    nullptr, OptionArg::kMode, "WxHxBITS", nullptr, nullptr, nullptr, nullptr, 0, 0,
+          "expected WIDTHxHEIGHTxBITS, e.g. 800x600x32 (bits 16, 24 or 32)", help};
+}
+constexpr OptionSpec Number(const char* name, const char* argName, int CaptureOptions::*number, long low, long high,
+                            const char* expected, const char* help) {
+  return {name, nullptr, OptionArg::kNumber, argName, nullptr, nullptr, number, nullptr, low, high, expected, help};
+}
+constexpr OptionSpec Position(const char* name, ShowPosition CaptureOptions::*position, bool CaptureOptions::*given,
+                              const char* help) {
+  return {name,     nullptr, OptionArg::kPosition, "SONG:ORDER:ROW", given, nullptr, nullptr, position, 0, 0,
+          "expected SONG:ORDER:ROW with song 1 to 3, e.g. 2:0:0", help};
+}
+
+using Options = CaptureOptions;
+
+// The options in the order of the help.
+const OptionSpec kOptionSpecs[] = {
+    Heading("Outputs:"),
+    File("--output", "-o", &Options::output,
+         "a video (FILE.mp4: H.264 + AAC through ffmpeg), or with --at/--frame a\n"
+         "PNG still (FILE.png)"),
+    File("--wav", nullptr, &Options::wav, "the music as a 16-bit stereo WAV (alone or with a video)"),
+    Switch("--bench", nullptr, &Options::bench,
+           "per section of the show, median and 99th-percentile render time of a\n"
+           "frame (with glFinish) against the section's frame period; LoadAllAssets time"),
+    Switch("--count-allocations", nullptr, &Options::countAllocations,
+           "count heap allocations made while frames are drawn, and where"),
+    Heading("What to render:"),
+    Mode("--mode", "display mode (default 640x480x32; also 640x480x16, 800x600x16/32, any size)"),
+    Number("--fps", "N", &Options::fps, 1, 1000, "expected a whole number of frames a second, 1 to 1000",
+           "video frame rate (default 60): each video frame shows the last show\n"
+           "frame at or before its time"),
+    Position("--from", &Options::from, &Options::hasFrom, "start at the first frame at or past this position (songs 1-3)"),
+    Position("--to", &Options::to, &Options::hasTo,
+             "stop before the first frame at or past this position\n"
+             "(default: the whole show, up to the end of the last fade plus 2 s)"),
+    Number("--refresh", "HZ", &Options::refreshHz, 1, 1000, "expected a refresh rate in Hz, 1 to 1000",
+           "model a display showing at most HZ frames a second: frames last\n"
+           "max(frame period, 1/HZ s)"),
+    Position("--at", &Options::at, &Options::hasAt, "with -o FILE.png: the first frame drawn at that position"),
+    Number("--frame", "N", &Options::frame, 0, 100000000L, "expected a show frame number from 0",
+           "with -o FILE.png: show frame N (from 0)"),
+    Text("--data", "DIR", &Options::dataDir,
+         "directory holding demo.qxd (default: the current directory, else the\n"
+         "installed data or the program's directory)"),
+    Number("--max-seconds", "S", &Options::maxSeconds, 1, 86400, "expected seconds, 1 to 86400",
+           "give up when the show has not ended after S seconds of show time (1200)"),
+    Switch("--stats", nullptr, &Options::stats, "print frames, show time, wall time and speed at the end"),
+    Switch("--help", "-h", &Options::help, "this text"),
+};
+
+const char* const kHelpIntro =
     "usage: kestralune-capture [options]\n"
     "Renders the show frame by frame, headless, as if \"Limit FPS\" were on and the machine\n"
     "infinitely fast: each show frame lasts the frame period its section sets, and the music is\n"
-    "rendered sample-exactly with it. Two runs with the same options give the same frames and sound.\n"
-    "\n"
-    "Outputs:\n"
-    "  -o, --output FILE     a video (FILE.mp4: H.264 + AAC through ffmpeg), or with --at/--frame a\n"
-    "                        PNG still (FILE.png)\n"
-    "  --wav FILE            the music as a 16-bit stereo WAV (alone or with a video)\n"
-    "  --bench               per section of the show, median and 99th-percentile render time of a\n"
-    "                        frame (with glFinish) against the section's frame period; LoadAllAssets time\n"
-    "  --count-allocations   count heap allocations made while frames are drawn, and where\n"
-    "\n"
-    "What to render:\n"
-    "  --mode WxHxBITS       display mode (default 640x480x32; also 640x480x16, 800x600x16/32, any size)\n"
-    "  --fps N               video frame rate (default 60): each video frame shows the last show\n"
-    "                        frame at or before its time\n"
-    "  --from SONG:ORDER:ROW start at the first frame at or past this position (songs 1-3)\n"
-    "  --to SONG:ORDER:ROW   stop before the first frame at or past this position\n"
-    "                        (default: the whole show, up to the end of the last fade plus 2 s)\n"
-    "  --refresh HZ          model a display showing at most HZ frames a second: frames last\n"
-    "                        max(frame period, 1/HZ s)\n"
-    "  --at SONG:ORDER:ROW   with -o FILE.png: the first frame drawn at that position\n"
-    "  --frame N             with -o FILE.png: show frame N (from 0)\n"
-    "  --data DIR            directory holding demo.qxd (default: the current directory, else the\n"
-    "                        installed data or the program's directory)\n"
-    "  --max-seconds S       give up when the show has not ended after S seconds of show time (1200)\n"
-    "  --stats               print frames, show time, wall time and speed at the end\n"
-    "  -h, --help            this text\n"
-    "\n"
+    "rendered sample-exactly with it. Two runs with the same options give the same frames and sound.\n";
+
+const char* const kHelpExamples =
     "Example: kestralune-capture -o show.mp4\n"
     "         kestralune-capture --at 2:0:0 -o switch.png --mode 800x600x32\n";
 
-namespace {
+// Where the help lines of an option start.
+constexpr size_t kHelpColumn = 24;
 
 bool ParseInt(const char* text, long low, long high, long* out) {
   if (!text || !*text) return false;
@@ -66,103 +139,46 @@ bool ParseMode(const char* text, CaptureOptions* o) {
   return true;
 }
 
-}  // namespace
-
-bool IsPngPath(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".png";
+// The option named `arg` (long or short), or null.
+const OptionSpec* FindOptionSpec(const std::string& arg) {
+  for (const OptionSpec& spec : kOptionSpecs) {
+    if (spec.arg == OptionArg::kHeading) continue;
+    if (arg == spec.name || (spec.shortName && arg == spec.shortName)) return &spec;
+  }
+  return nullptr;
 }
 
-bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* error) {
-  *o = CaptureOptions{};
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    bool hasInline = false;
-    size_t eq = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      hasInline = true;
-    }
-    auto needValue = [&](const char** out) {
-      if (hasInline) {
-        *out = nullptr;
-        return true;
-      }
-      if (i + 1 >= argc) {
-        *error = "option " + arg + " needs a value";
-        return false;
-      }
-      *out = argv[++i];
+// Sets the option's field from `text`; false when the value is bad.
+bool StoreOptionValue(const OptionSpec& spec, const char* text, CaptureOptions* o) {
+  long n = 0;
+  ShowPosition p;
+  switch (spec.arg) {
+    case OptionArg::kFile:
+      o->*spec.text = text;
+      return *text != '\0';
+    case OptionArg::kText:
+      o->*spec.text = text;
       return true;
-    };
-    const char* v = nullptr;
-    auto take = [&]() -> const char* {
-      if (!needValue(&v)) return nullptr;
-      if (hasInline) return value.c_str();
-      return v;
-    };
-    auto bad = [&](const char* what) {
-      *error = "bad value for " + arg + ": " + what;
-      return false;
-    };
-    long n = 0;
-    const char* text = nullptr;
-    if (arg == "-h" || arg == "--help") {
-      o->help = true;
-    } else if (arg == "-o" || arg == "--output") {
-      if (!(text = take())) return false;
-      o->output = text;
-      if (o->output.empty()) return bad("an empty file name");
-    } else if (arg == "--wav") {
-      if (!(text = take())) return false;
-      o->wav = text;
-      if (o->wav.empty()) return bad("an empty file name");
-    } else if (arg == "--data") {
-      if (!(text = take())) return false;
-      o->dataDir = text;
-    } else if (arg == "--mode") {
-      if (!(text = take())) return false;
-      if (!ParseMode(text, o)) return bad("expected WIDTHxHEIGHTxBITS, e.g. 800x600x32 (bits 16, 24 or 32)");
-    } else if (arg == "--fps") {
-      if (!(text = take())) return false;
-      if (!ParseInt(text, 1, 1000, &n)) return bad("expected a whole number of frames a second, 1 to 1000");
-      o->fps = static_cast<int>(n);
-    } else if (arg == "--refresh") {
-      if (!(text = take())) return false;
-      if (!ParseInt(text, 1, 1000, &n)) return bad("expected a refresh rate in Hz, 1 to 1000");
-      o->refreshHz = static_cast<int>(n);
-    } else if (arg == "--from" || arg == "--to" || arg == "--at") {
-      if (!(text = take())) return false;
-      ShowPosition p;
-      if (!ParsePosition(text, &p)) return bad("expected SONG:ORDER:ROW with song 1 to 3, e.g. 2:0:0");
-      if (arg == "--from") o->from = p, o->hasFrom = true;
-      else if (arg == "--to") o->to = p, o->hasTo = true;
-      else o->at = p, o->hasAt = true;
-    } else if (arg == "--frame") {
-      if (!(text = take())) return false;
-      if (!ParseInt(text, 0, 100000000L, &n)) return bad("expected a show frame number from 0");
-      o->frame = n;
-    } else if (arg == "--max-seconds") {
-      if (!(text = take())) return false;
-      if (!ParseInt(text, 1, 86400, &n)) return bad("expected seconds, 1 to 86400");
-      o->maxSeconds = static_cast<double>(n);
-    } else if (arg == "--bench" && !hasInline) {
-      o->bench = true;
-    } else if (arg == "--count-allocations" && !hasInline) {
-      o->countAllocations = true;
-    } else if (arg == "--stats" && !hasInline) {
-      o->stats = true;
-    } else {
-      *error = "unknown option " + std::string(argv[i]);
-      return false;
-    }
+    case OptionArg::kMode:
+      return ParseMode(text, o);
+    case OptionArg::kNumber:
+      if (!ParseInt(text, spec.low, spec.high, &n)) return false;
+      o->*spec.number = static_cast<int>(n);
+      return true;
+    case OptionArg::kPosition:
+      if (!ParsePosition(text, &p)) return false;
+      o->*spec.position = p;
+      o->*spec.flag = true;
+      return true;
+    case OptionArg::kNone:
+    case OptionArg::kHeading:
+      break;
   }
-  if (o->help) return true;
+  return false;
+}
 
+// The checks between options, once all are read.
+bool CheckOptionsAgree(const CaptureOptions* o, std::string* error) {
   bool still = o->hasAt || o->frame >= 0;
   if (o->hasAt && o->frame >= 0) {
     *error = "give either --at or --frame, not both";
@@ -193,4 +209,72 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* 
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool IsPngPath(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".png";
+}
+
+bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* error) {
+  *o = CaptureOptions{};
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string inlineValue;
+    bool hasInline = false;
+    size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInline = true;
+    }
+    const OptionSpec* spec = FindOptionSpec(arg);
+    // NOTE: "--help=anything" still asks for the help; the other switches take no "=value".
+    if (!spec || (spec->arg == OptionArg::kNone && hasInline && spec->flag != &CaptureOptions::help)) {
+      *error = "unknown option " + std::string(argv[i]);
+      return false;
+    }
+    if (spec->arg == OptionArg::kNone) {
+      o->*spec->flag = true;
+      continue;
+    }
+    if (!hasInline && i + 1 >= argc) {
+      *error = "option " + arg + " needs a value";
+      return false;
+    }
+    const char* text = hasInline ? inlineValue.c_str() : argv[++i];
+    if (!StoreOptionValue(*spec, text, o)) {
+      *error = "bad value for " + arg + ": " + spec->expected;
+      return false;
+    }
+  }
+  return o->help || CheckOptionsAgree(o, error);
+}
+
+std::string CaptureHelp() {
+  std::string help = kHelpIntro;
+  for (const OptionSpec& spec : kOptionSpecs) {
+    if (spec.arg == OptionArg::kHeading) {
+      help += std::string("\n") + spec.name + "\n";
+      continue;
+    }
+    std::string line = "  ";
+    if (spec.shortName) line += std::string(spec.shortName) + ", ";
+    line += spec.name;
+    if (spec.argName) line += std::string(" ") + spec.argName;
+    line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+    for (const char* text = spec.help; *text;) {
+      const char* end = std::strchr(text, '\n');
+      if (!end) end = text + std::strlen(text);
+      line.append(text, end);
+      help += line + "\n";
+      line.assign(kHelpColumn, ' ');
+      text = *end ? end + 1 : end;
+    }
+  }
+  return help + "\n" + kHelpExamples;
 }

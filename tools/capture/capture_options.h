@@ -15,16 +15,17 @@ struct CaptureOptions {
   int refreshHz = 0;
   bool hasFrom = false, hasTo = false, hasAt = false;
   ShowPosition from, to, at;
-  int64_t frame = -1;      // --frame: show frame number for a still
+  int frame = -1;          // --frame: show frame number for a still
   bool bench = false;
   bool countAllocations = false;
   bool stats = false;      // summary line on standard error
   bool help = false;
-  double maxSeconds = 1200.0;  // show time after which a show that never ends is given up
+  int maxSeconds = 1200;   // show time after which a show that never ends is given up
 };
 
 // Parses argv; false with a message in `error` (the caller prints it with a hint to --help).
 bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* options, std::string* error);
 // True when `path` ends in ".png" (any case).
 bool IsPngPath(const std::string& path);
-extern const char* const kCaptureHelp;
+// The text of --help.
+std::string CaptureHelp();

@@ -137,15 +137,15 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   // next frame is of the same section, bar the first of a section, which starts from a clear.
   const bool picture = !wanted || wanted(*frame);
   const LastFrameUse nextReads =
-      picture ? LastFrameUse::kPicture
-              : kSections[SectionOf(stageBefore, stageBefore, frame->position.order)].usesLastFrame;
-  if (nextReads == LastFrameUse::kNone) {
+      picture ? kReadsPicture
+              : kCues[SectionOf(stageBefore, stageBefore, frame->position.order)].usesLastFrame;
+  if (nextReads == kClears) {
     // NOTE: the show never uses the scissor test, so it is free to confine a frame nobody
     // sees to one pixel: the geometry still runs, the rasteriser has almost nothing to do. The
     // next frame clears the colour and depth it would have left.
     glScissor(0, 0, 1, 1);
     glEnable(GL_SCISSOR_TEST);
-  } else if (nextReads == LastFrameUse::kDepth) {
+  } else if (nextReads == kReadsDepth) {
     // NOTE: nor does it touch the colour mask: with colour writes off the rasteriser tests and
     // writes depth only, exactly as the full frame would.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -158,10 +158,10 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   else glFlush();
   if (phase) phase(0);
   frame->renderSeconds = SecondsSince(t0);
-  if (nextReads == LastFrameUse::kNone) {
+  if (nextReads == kClears) {
     glDisable(GL_SCISSOR_TEST);
     glScissor(0, 0, s.config.width, s.config.height);
-  } else if (nextReads == LastFrameUse::kDepth) {
+  } else if (nextReads == kReadsDepth) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 

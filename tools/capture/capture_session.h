@@ -46,7 +46,7 @@ struct ShowFrame {
   uint64_t start = 0;         // show time at the frame's start, in session time units
   uint64_t end = 0;           // ... and at its end
   ShowPosition position;      // what the timeline read (song = stage before the frame + 1)
-  int section = 0;            // row of the dispatch tables that drew the frame (sections.h)
+  int section = 0;            // the cue that drew the frame: its index in kCues (sections.h)
   int32_t frameMs = 0;        // the frame period in force for this frame
   int32_t frameMsWritten = 0; // the value the timeline left for the next frame
   int songStage = 0;          // after the frame

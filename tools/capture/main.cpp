@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(kCaptureHelp, stdout);
+    std::fputs(CaptureHelp().c_str(), stdout);
     return 0;
   }
   // A failing encoder closes its pipe: report it as an error instead of dying of SIGPIPE.
