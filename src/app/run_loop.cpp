@@ -3,6 +3,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/app_state.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
@@ -32,16 +35,71 @@ uint32_t RunLoopFrameStart() {
 }
 
 void RunLoopLimit(uint32_t deadline) {
-  // NOTE: a plain unsigned comparison, as designed: a deadline that wrapped past zero is
-  // already reached, so that one frame is not held.
-  while (timeGetTime() < deadline) {
+  // NOTE: a plain unsigned comparison here once spun for 49.7 days when the clock wrapped past
+  // zero during the wait; the signed difference waits exactly across the wrap.
+  for (;;) {
+    const int32_t left = static_cast<int32_t>(deadline - timeGetTime());
+    if (left <= 0) return;
+    ClockSleep(static_cast<uint32_t>(left));
+  }
+}
+
+namespace {
+
+void Trace(const char* format, uint32_t a, uint32_t b) {
+  if (std::getenv("KESTRALUNE_TRACE")) {
+    std::fprintf(stderr, format, a, b);
+    std::fputc('\n', stderr);
+  }
+}
+
+void DrawShowFrame() {
+  GlWindowBeginFrame();
+  Timeline();
+  if (glWindow.showFps & 1) FontPrint(0, 0.0f, 0.0f, "FPS %d", runLoop.fpsValue);
+}
+
+void StepUnseenFrame() {
+  GlWindowBeginFrame();
+  TimelineUnseen();
+}
+
+constexpr RunLoopFrameHooks kShowHooks{DrawShowFrame, StepUnseenFrame, GlWindowPresent};
+
+}  // namespace
+
+int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
+  uint32_t now = timeGetTime();
+  const int32_t lag = static_cast<int32_t>(now - runLoop.nextFrame);
+  if (lag > static_cast<int32_t>(kRunLoopStallMs)) {
+    Trace("the show resumes after %u ms without frames (%u stalls)", static_cast<uint32_t>(lag), runLoop.stalls + 1);
+    runLoop.stalls += 1;
+    runLoop.nextFrame = now;
+  } else if (lag < 0) {
+    ClockSleep(static_cast<uint32_t>(-lag));
+    return 0;
+  }
+  for (int unseen = 0;; ++unseen) {
+    // NOTE: as in the plain loop, the period is read before the frame runs: a value the
+    // timeline writes governs the next frame.
+    const uint32_t period = show.frameMs > 0 ? static_cast<uint32_t>(show.frameMs) : 1u;
+    const bool newest = static_cast<int32_t>(now - (runLoop.nextFrame + period)) < 0 || unseen >= kRunLoopMostUnseen;
+    runLoop.nextFrame += period;
+    if (!newest) {
+      hooks.unseen();
+      runLoop.framesUnseen += 1;
+      continue;
+    }
+    RunLoopFrameStart();
+    hooks.draw();
+    hooks.present();
+    runLoop.framesDrawn += 1;
+    return 1;
   }
 }
 
 void RunLoopDrawFrame() {
-  GlWindowBeginFrame();
-  Timeline();
-  if (glWindow.showFps & 1) FontPrint(0, 0.0f, 0.0f, "FPS %d", runLoop.fpsValue);
+  DrawShowFrame();
   GlWindowPresent();
 }
 
@@ -77,6 +135,20 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   if (!FMUSIC_PlaySong(show.songHandles[0]))
     MessageBoxShow(glWindow.window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
   runLoop.fpsWindowStart = timeGetTime();
+  // "Limit FPS" presents once per display refresh where the swap can wait for it; elsewhere
+  // each frame is held to its period as before. Without it frames go out as fast as drawn.
+  runLoop.paced = app.limitFps && HostGlSwapInterval(1) ? 1 : 0;
+  if (!app.limitFps) HostGlSwapInterval(0);
+  runLoop.nextFrame = timeGetTime();
+  if (std::getenv("KESTRALUNE_TRACE")) {
+    if (runLoop.paced) {
+      std::fprintf(stderr, "frame pacing: vsync at %d Hz; frames between refreshes are stepped unseen\n",
+                   HostWindowRefreshRate(glWindow.window));
+    } else {
+      std::fprintf(stderr, "frame pacing: %s\n",
+                   app.limitFps ? "no vsync; each frame is held to its period" : "none; frames go out as drawn");
+    }
+  }
 
   Message message{};
   for (;;) {
@@ -91,6 +163,10 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
     if (quit) break;
     if (!glWindow.windowActive) {
       MessageWait();
+      continue;
+    }
+    if (runLoop.paced) {
+      RunLoopPacedPass(kShowHooks);
       continue;
     }
     uint32_t deadline = RunLoopFrameStart();

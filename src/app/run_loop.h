@@ -7,6 +7,24 @@ struct RunLoopState {
   uint32_t fpsValue = 0;        // last measured frames per second
   uint32_t fpsFrames = 0;       // frames in the current measurement window
   uint32_t fpsWindowStart = 0;  // clock reading at which the window began
+  int32_t paced = 0;            // 1: "Limit FPS" with vsync, one drawn frame per refresh
+  uint32_t nextFrame = 0;       // paced: clock time at which the next show frame starts
+  uint64_t framesDrawn = 0;     // paced: frames drawn and presented
+  uint64_t framesUnseen = 0;    // paced: frames stepped without being shown
+  uint32_t stalls = 0;          // paced: times the loop fell so far behind that it resumed from now
+};
+
+// How far behind its frames the paced loop may fall before it resumes from the present instead
+// of stepping through the backlog (the process was stopped, the machine slept).
+constexpr uint32_t kRunLoopStallMs = 250;
+// Most frames stepped unseen before one is drawn.
+constexpr int kRunLoopMostUnseen = 32;
+
+// What a paced pass does with a frame (tests replace them).
+struct RunLoopFrameHooks {
+  void (*draw)();     // draws a frame in full (the timeline and the frame rate)
+  void (*unseen)();   // steps a frame no refresh will show
+  void (*present)();  // shows the frame drawn; with vsync this waits for the refresh
 };
 
 extern RunLoopState runLoop;
@@ -18,8 +36,16 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
 // One frame's bookkeeping before the timeline runs: counts the frame, closes the measurement
 // window once more than 1000 ms have passed, and returns the frame's deadline.
 uint32_t RunLoopFrameStart();
-// The limiter: busy-waits until the clock reaches the deadline (unsigned comparison).
+// The limiter without vsync: sleeps until the clock reaches the deadline. The comparison is of
+// the signed difference, so a deadline or a clock that wrapped past zero is still waited for
+// exactly, never for 49 days.
 void RunLoopLimit(uint32_t deadline);
+// One pass of the paced loop ("Limit FPS" with vsync): each show frame lasts its own frame
+// period of clock time; of the frames that have started by now, all but the newest are stepped
+// unseen and the newest is drawn and presented (once per refresh when vsync holds the swap).
+// When no frame has started yet it sleeps until one does and draws nothing. After a stall of
+// more than kRunLoopStallMs it resumes from the present. Returns the frames drawn (0 or 1).
+int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
 // Draws one frame (timeline, optional frame rate) and swaps.
 void RunLoopDrawFrame();
 void RunLoopReset();

@@ -3,6 +3,8 @@
 // cues draw over their scenes live in overlays.cpp.
 #include "demo/timeline.h"
 
+#include <GL/gl.h>
+
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "fx/effects.h"
@@ -99,4 +101,48 @@ void Timeline() {
     return;
   }
   CueFrame(stage + 1, order, row);
+}
+
+LastFrameUse TimelineNextReads() {
+  const uint32_t order = static_cast<uint32_t>(timelineMusic.GetOrder(show.songHandles[0]));
+  const int cue = CueFind(demo.songStage + 1, order);
+  return cue >= 0 ? kCues[cue].usesLastFrame : kClears;
+}
+
+namespace {
+struct ConfineState {
+  GLint scissorBox[4] = {};
+};
+ConfineState confine;
+}  // namespace
+
+void FrameConfineBegin(LastFrameUse nextReads) {
+  if (nextReads == kClears) {
+    // NOTE: the show never uses the scissor test, so it is free to confine a frame nobody
+    // sees to one pixel: the geometry still runs, the rasteriser has almost nothing to do. The
+    // next frame clears the colour and depth it would have left.
+    glGetIntegerv(GL_SCISSOR_BOX, confine.scissorBox);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+  } else if (nextReads == kReadsDepth) {
+    // NOTE: nor does it touch the colour mask: with colour writes off the rasteriser tests and
+    // writes depth only, exactly as the full frame would.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  }
+}
+
+void FrameConfineEnd(LastFrameUse nextReads) {
+  if (nextReads == kClears) {
+    glDisable(GL_SCISSOR_TEST);
+    glScissor(confine.scissorBox[0], confine.scissorBox[1], confine.scissorBox[2], confine.scissorBox[3]);
+  } else if (nextReads == kReadsDepth) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+}
+
+void TimelineUnseen() {
+  const LastFrameUse nextReads = TimelineNextReads();
+  FrameConfineBegin(nextReads);
+  Timeline();
+  FrameConfineEnd(nextReads);
 }

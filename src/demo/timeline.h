@@ -36,6 +36,17 @@ void TimelineScenesReset();
 
 // One frame of the show; the run loop calls it between reading frameMs and swapping buffers.
 void Timeline();
+// What the frame about to be drawn leaves behind that the next frame reads: that of the cue at
+// the position being played now.
+LastFrameUse TimelineNextReads();
+// Confines the coming frame to what the next frame reads of it, for a frame nobody will see:
+// with kClears to one pixel (its state still moves; the rasteriser has almost nothing to do),
+// with kReadsDepth to depth only; kReadsPicture changes nothing. FrameConfineEnd undoes it.
+void FrameConfineBegin(LastFrameUse nextReads);
+void FrameConfineEnd(LastFrameUse nextReads);
+// One frame of the show that no one will see (a frame between two refreshes of the display):
+// Timeline() confined by FrameConfineBegin to what the next frame reads.
+void TimelineUnseen();
 // Draws a cue's scene at the position (a scene that takes none ignores it).
 void CueSceneRun(CueScene scene, uint32_t order, uint32_t row);
 

@@ -29,4 +29,12 @@ bool ClockIsVirtual() { return clockState.isVirtual; }
 
 void ClockAdvance(uint32_t ms) { clockState.now += ms; }
 
+void ClockSleep(uint32_t ms) {
+  if (clockState.isVirtual) {
+    clockState.now += ms;
+  } else if (ms > 0) {
+    SDL_Delay(ms);
+  }
+}
+
 void ClockSetReadHook(void (*hook)()) { clockState.readHook = hook; }

@@ -12,6 +12,8 @@ void ClockSetVirtual(bool on, uint32_t start = 0);
 bool ClockIsVirtual();
 // Moves the virtual clock forward (wrapping past 2^32).
 void ClockAdvance(uint32_t ms);
+// Gives the processor away for `ms` milliseconds; on the virtual clock the time just passes.
+void ClockSleep(uint32_t ms);
 // Called on every reading of the virtual clock (tests use it to model time passing while a
 // loop polls the clock); null to remove.
 void ClockSetReadHook(void (*hook)());

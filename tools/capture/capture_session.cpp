@@ -139,17 +139,7 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   const LastFrameUse nextReads =
       picture ? kReadsPicture
               : kCues[SectionOf(stageBefore, stageBefore, frame->position.order)].usesLastFrame;
-  if (nextReads == kClears) {
-    // NOTE: the show never uses the scissor test, so it is free to confine a frame nobody
-    // sees to one pixel: the geometry still runs, the rasteriser has almost nothing to do. The
-    // next frame clears the colour and depth it would have left.
-    glScissor(0, 0, 1, 1);
-    glEnable(GL_SCISSOR_TEST);
-  } else if (nextReads == kReadsDepth) {
-    // NOTE: nor does it touch the colour mask: with colour writes off the rasteriser tests and
-    // writes depth only, exactly as the full frame would.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  }
+  FrameConfineBegin(nextReads);
   void (*phase)(int) = s.config.phaseHook;
   auto t0 = std::chrono::steady_clock::now();
   if (phase) phase(1);
@@ -158,12 +148,7 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   else glFlush();
   if (phase) phase(0);
   frame->renderSeconds = SecondsSince(t0);
-  if (nextReads == kClears) {
-    glDisable(GL_SCISSOR_TEST);
-    glScissor(0, 0, s.config.width, s.config.height);
-  } else if (nextReads == kReadsDepth) {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  }
+  FrameConfineEnd(nextReads);
 
   frame->frameMsWritten = show.frameMs;
   frame->songStage = demo.songStage;
