@@ -8,6 +8,7 @@
 #include "data/texture_slots.h"
 #include "fx/fx_texture.h"
 #include "render/camera.h"
+#include "render/view.h"
 
 EffectsState effects;
 
@@ -93,7 +94,7 @@ void PointGridDraw() {
         if (size < 29.5f) size += 0.5f;
         else effects.pointFalling[i] = 1;
       }
-      glPointSize(size);
+      glPointSize(size * ViewPixelScale());
       glBegin(GL_POINTS);
       glVertex3f(x, 0.4f - static_cast<float>(r) * 0.05f, -1.0f);
       glEnd();

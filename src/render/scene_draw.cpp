@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include "data/texture.h"
+#include "render/view.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void DrawSurface(const SceneObject& object, const Surface& surface) {
   const uint32_t flags = surface.flags;
   glColor4f(surface.colour[0], surface.colour[1], surface.colour[2], surface.colour[3]);
   glPolygonMode(GL_FRONT_AND_BACK, (flags & kSurfaceWireframe) ? GL_LINE : GL_FILL);
+  if (flags & kSurfaceWireframe) glLineWidth(ViewPixelScale());
   if (flags & kSurfaceLit) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, surface.colour);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, surface.specular);

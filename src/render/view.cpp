@@ -86,6 +86,13 @@ ViewGrid ViewGridBounds() {
   return ViewGrid{0.0, 640.0, bottom, bottom + height};
 }
 
+float ViewPixelScale() {
+  const int64_t w = view.viewportWidth, h = view.viewportHeight;
+  const int64_t areaHeight = w * 3 < h * 4 ? w * 3 / 4 : h;  // the 4:3 area's height
+  const int64_t steps = areaHeight / 480;
+  return steps > 1 ? static_cast<float>(steps) : 1.0f;
+}
+
 void ViewFrameHalfExtent(float distance, float* halfWidth, float* halfHeight) {
   GLfloat m[16];
   glGetFloatv(GL_PROJECTION_MATRIX, m);

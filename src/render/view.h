@@ -33,6 +33,10 @@ struct ViewGrid {
   double left, right, bottom, top;
 };
 ViewGrid ViewGridBounds();
+// How many pixels stand for one pixel of the 640 x 480 frame the show was drawn for, in whole
+// steps of the 4:3 area's height (1 up to 959 rows, 2 at 1080, 4 at 2160): point sizes and
+// line widths are multiplied by it, so dots and wire lines keep their weight on large frames.
+float ViewPixelScale();
 // Half the width and height of the frame at `distance` in front of the eye, for the
 // projection currently loaded (reads it back from GL).
 void ViewFrameHalfExtent(float distance, float* halfWidth, float* halfHeight);

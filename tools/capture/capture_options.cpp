@@ -78,10 +78,16 @@ const OptionSpec kOptionSpecs[] = {
     Switch("--bench", nullptr, &Options::bench,
            "per section of the show, median and 99th-percentile render time of a\n"
            "frame (with glFinish) against the section's frame period; LoadAllAssets time"),
+    Number("--present", "HZ", &Options::presentHz, 1, 1000, "expected a refresh rate in Hz, 1 to 1000",
+           "with --bench: measure as \"Limit FPS\" runs on a display of HZ: the\n"
+           "newest frame at each refresh drawn in full, the frames between stepped unseen"),
     Switch("--count-allocations", nullptr, &Options::countAllocations,
            "count heap allocations made while frames are drawn, and where"),
     Heading("What to render:"),
     Mode("--mode", "display mode (default 640x480x32; also 640x480x16, 800x600x16/32, any size)"),
+    Number("--ssaa", "N", &Options::ssaa, 1, 4, "expected a supersampling factor, 1 to 4",
+           "draw at N times the size each way and filter down (smooth edges; a\n"
+           "still or a video keeps the --mode size)"),
     Number("--fps", "N", &Options::fps, 1, 1000, "expected a whole number of frames a second, 1 to 1000",
            "video frame rate (default 60): each video frame shows the last show\n"
            "frame at or before its time"),
@@ -194,6 +200,10 @@ bool CheckOptionsAgree(const CaptureOptions* o, std::string* error) {
   }
   if (still && (o->hasFrom || o->hasTo || !o->wav.empty() || o->bench)) {
     *error = "a still takes no --from, --to, --wav or --bench";
+    return false;
+  }
+  if (o->presentHz > 0 && !o->bench) {
+    *error = "--present goes with --bench";
     return false;
   }
   if (o->bench && !o->output.empty()) {

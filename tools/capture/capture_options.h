@@ -13,6 +13,8 @@ struct CaptureOptions {
   int width = 640, height = 480, bits = 32;
   int fps = 60;
   int refreshHz = 0;
+  int ssaa = 1;            // --ssaa: drawn at N times the size each way, filtered down
+  int presentHz = 0;       // --present: with --bench, frames drawn as "Limit FPS" presents them
   bool hasFrom = false, hasTo = false, hasAt = false;
   ShowPosition from, to, at;
   int frame = -1;          // --frame: show frame number for a still

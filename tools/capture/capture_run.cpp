@@ -90,6 +90,7 @@ struct Capture {
   bool ending = false;          // the last fade has ended: stop 2 s later
   uint64_t endUnits = 0, endSample = 0;
   uint64_t videoFrames = 0;
+  uint64_t refreshes = 0;       // --present: display refreshes passed so far
   bool stillDone = false;
   uint64_t allocatingFrames = 0, allocsBefore = 0;
   int allocatingSections[kCueCount] = {};
@@ -128,6 +129,7 @@ bool OpenCapture(Capture* c) {
   config.height = o.height;
   config.bits = o.bits;
   config.refreshHz = o.refreshHz;
+  config.ssaa = o.ssaa;
   if (o.countAllocations) config.phaseHook = PhaseHook;
   if (!CaptureSessionOpen(config, &c->error)) {
     CaptureSessionClose();
@@ -175,9 +177,23 @@ bool VideoFrameDue(const Capture& c, uint64_t frameEnd) {
   return c.videoFrames * SessionUnitsOfMs(1000) < (limit - c.startUnits) * static_cast<uint64_t>(c.options->fps);
 }
 
+// Refresh k of a --present display is at k/HZ s: the show frame it shows is the newest one that
+// started by then, so a frame is drawn in full when a refresh falls before its end.
+bool RefreshDue(const Capture& c, uint64_t frameEnd) {
+  return c.refreshes * SessionUnitsOfMs(1000) < frameEnd * static_cast<uint64_t>(c.options->presentHz);
+}
+
 // Only the frames that end up in a still or the video are rasterised in full; the benchmark
-// and the allocation count measure every frame as the program draws it.
-PictureFilter WantedPictures(const Capture* c) {
+// and the allocation count measure every frame as the program draws it, or with --present as
+// the paced run loop draws them.
+PictureFilter WantedPictures(Capture* c) {
+  if (c->options->bench && c->options->presentHz > 0) {
+    return [c](const ShowFrame& next) {
+      if (!RefreshDue(*c, next.end)) return false;
+      while (RefreshDue(*c, next.end)) ++c->refreshes;
+      return true;
+    };
+  }
   if (c->options->bench || c->options->countAllocations) return nullptr;
   return [c](const ShowFrame& next) {
     if (c->out.still) return IsStill(*c, next);
@@ -311,7 +327,7 @@ int FinishCapture(Capture* c, const ShowFrame& f, std::chrono::steady_clock::tim
   if (c->bench) {
     char mode[40];
     std::snprintf(mode, sizeof mode, "%dx%dx%d", o.width, o.height, o.bits);
-    BenchPrint(c->bench, mode, stdout);
+    BenchPrint(c->bench, mode, c->options->presentHz, stdout);
     delete c->bench;
   }
   if (allocText) std::fputs(allocText, stdout);
@@ -405,7 +421,7 @@ int RunCapture(const CaptureOptions& o) {
       }
     } else if (c.started) {
       if (!WriteVideoFrames(&c, f) || !WriteSound(&c, f)) break;
-      if (c.bench) BenchRecord(c.bench, f.section, f.renderSeconds * 1000.0, f.frameMsWritten);
+      if (c.bench) BenchRecord(c.bench, f.section, f.renderSeconds * 1000.0, f.frameMsWritten, f.frameMs);
       ProgressUpdate(&c.progress, static_cast<double>(f.end - c.startUnits) / SessionUnitsOfMs(1));
     }
     WatchForTheEnd(&c, f);

@@ -88,14 +88,15 @@ bool CaptureSessionOpen(const SessionConfig& config, std::string* error) {
 
   SoundSetOutputMode(SoundOutputHost);
   if (!LoadModules(error)) return false;
-  if (!HeadlessGlOpen(config.width, config.height, config.bits)) {
-    *error = "cannot open a headless GL context of " + std::to_string(config.width) + "x" +
-             std::to_string(config.height) + "x" + std::to_string(config.bits);
+  const int drawWidth = config.width * config.ssaa, drawHeight = config.height * config.ssaa;
+  if (!HeadlessGlOpen(drawWidth, drawHeight, config.bits)) {
+    *error = "cannot open a headless GL context of " + std::to_string(drawWidth) + "x" +
+             std::to_string(drawHeight) + "x" + std::to_string(config.bits);
     return false;
   }
   captureSession.open = true;
   // As the GL window opens: projection for the client size, then the initial state.
-  GlWindowProjection(config.width, config.height);
+  GlWindowProjection(drawWidth, drawHeight);
   InitialGlState();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
@@ -171,8 +172,10 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   s.audioRendered = due;
 }
 
-void CaptureSessionReadPixels(uint8_t* rgb) {
-  const int w = captureSession.config.width, h = captureSession.config.height;
+namespace {
+
+// Reads a w x h frame as RGB rows, top row first.
+void ReadFrameRows(uint8_t* rgb, int w, int h) {
   const size_t stride = static_cast<size_t>(w) * 3;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
@@ -182,6 +185,32 @@ void CaptureSessionReadPixels(uint8_t* rgb) {
     uint8_t* a = rgb + y * stride;
     std::swap_ranges(a, a + stride, rgb + (h - 1 - y) * stride);
   }
+}
+
+}  // namespace
+
+void CaptureSessionReadPixels(uint8_t* rgb) {
+  const int w = captureSession.config.width, h = captureSession.config.height;
+  const int n = captureSession.config.ssaa;
+  if (n <= 1) {
+    ReadFrameRows(rgb, w, h);
+    return;
+  }
+  std::vector<uint8_t>& large = captureSession.large;
+  large.resize(static_cast<size_t>(w) * n * h * n * 3);
+  ReadFrameRows(large.data(), w * n, h * n);
+  const size_t largeStride = static_cast<size_t>(w) * n * 3;
+  const uint32_t cells = static_cast<uint32_t>(n * n);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) {
+        uint32_t sum = 0;
+        for (int dy = 0; dy < n; ++dy) {
+          const uint8_t* row = large.data() + (static_cast<size_t>(y) * n + dy) * largeStride;
+          for (int dx = 0; dx < n; ++dx) sum += row[(static_cast<size_t>(x) * n + dx) * 3 + k];
+        }
+        rgb[(static_cast<size_t>(y) * w + x) * 3 + k] = static_cast<uint8_t>((sum + cells / 2) / cells);
+      }
 }
 
 void CaptureSessionClose() {

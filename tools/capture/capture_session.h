@@ -26,6 +26,7 @@ struct SessionConfig {
   int height = 480;
   int bits = 32;
   int refreshHz = 0;     // 0: frames last exactly their frame period
+  int ssaa = 1;          // the frame is drawn at ssaa times the size each way and filtered down
   int mixRate = 44100;
   // Told when a frame starts drawing (1), starts mixing its sound (2) and ends either (0):
   // the allocation counter's hook.
@@ -66,6 +67,7 @@ struct CaptureSession {
   uint64_t frameCount = 0;
   double loadSeconds = 0.0;   // wall time of LoadAllAssets
   std::vector<int16_t> audio; // the current frame's audio (grows only for a longer frame)
+  std::vector<uint8_t> large; // with supersampling: the frame as drawn, before filtering
 };
 
 extern CaptureSession captureSession;
@@ -75,7 +77,8 @@ extern CaptureSession captureSession;
 bool CaptureSessionOpen(const SessionConfig& config, std::string* error);
 // Runs one show frame. With `finish`, waits for the GL work (glFinish) inside the timing.
 void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wanted = nullptr);
-// The frame just drawn as RGB rows, top row first, into `rgb` (width x height x 3 bytes).
+// The frame just drawn as RGB rows, top row first, into `rgb` (width x height x 3 bytes); a
+// supersampled frame is averaged down over ssaa x ssaa pixels (a box filter).
 void CaptureSessionReadPixels(uint8_t* rgb);
 // Frees the assets and modules, closes the sound output and the context.
 void CaptureSessionClose();
