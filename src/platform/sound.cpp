@@ -74,8 +74,13 @@ struct SoundState {
   int deviceFrames = 0;              // frames per device callback
   uint64_t framesRendered = 0;       // frames mixed since FSOUND_Init
   uint64_t callbackCounter = 0;      // performance counter at the last callback
-  uint64_t silentMs = 0;             // silent output: milliseconds elapsed since init
-  uint32_t silentLastClock = 0;
+
+  // The position paced by the millisecond clock (the silent output). The heard frame is
+  // clockBase + clockMs at mixRate.
+  uint64_t clockBase = 0;            // heard frame when the clock took over
+  uint64_t clockMs = 0;              // milliseconds counted since then
+  uint32_t clockLast = 0;            // clock reading of the last catch-up
+  uint64_t clockFrame = 0;           // heard frame by the clock at the last catch-up
 
   std::vector<MusicModule*> modules;  // every loaded module
   std::vector<float> mixBuffer;       // kChunkFrames stereo frames, sum of the modules
@@ -185,15 +190,26 @@ void MixToInt16(int16_t* out, int frames) {
   }
 }
 
-// Silent output: renders and discards the audio due by the millisecond clock.
-void SilentCatchUp() {
-  if (!sound.initialised || sound.activeMode != SoundOutputSilent) return;
+// True while the position follows the millisecond clock rather than an output.
+bool ClockPaced() { return sound.activeMode == SoundOutputSilent; }
+
+// Hands the position to the clock from `heard` on, at clock reading `now`.
+void ClockFollow(uint64_t heard, uint32_t now) {
+  sound.clockBase = heard;
+  sound.clockMs = 0;
+  sound.clockLast = now;
+  sound.clockFrame = heard;
+}
+
+// Clock-paced position: renders and discards the audio due by the millisecond clock.
+void ClockCatchUp() {
+  if (!sound.initialised || !ClockPaced()) return;
   uint32_t now = timeGetTime();
-  sound.silentMs += static_cast<uint32_t>(now - sound.silentLastClock);
-  sound.silentLastClock = now;
-  uint64_t due = sound.silentMs * static_cast<uint64_t>(sound.mixRate) / 1000;
-  while (sound.framesRendered < due) {
-    int n = static_cast<int>(std::min<uint64_t>(due - sound.framesRendered, kChunkFrames));
+  sound.clockMs += static_cast<uint32_t>(now - sound.clockLast);
+  sound.clockLast = now;
+  sound.clockFrame = sound.clockBase + sound.clockMs * static_cast<uint64_t>(sound.mixRate) / 1000;
+  while (sound.framesRendered < sound.clockFrame) {
+    int n = static_cast<int>(std::min<uint64_t>(sound.clockFrame - sound.framesRendered, kChunkFrames));
     MixChunk(n);
   }
 }
@@ -206,6 +222,7 @@ void AudioCallback(void*, Uint8* stream, int bytes) {
 
 // The global frame being heard now.
 uint64_t HeardFrame() {
+  if (ClockPaced()) return sound.clockFrame;
   if (sound.activeMode != SoundOutputDevice || sound.device == 0) return sound.framesRendered;
   // The callback's buffer is heard after the one before it; interpolate since the callback.
   uint64_t latest = sound.framesRendered;
@@ -218,7 +235,7 @@ uint64_t HeardFrame() {
 
 // Order (which = 0) or row (which = 1) being heard of a known module.
 int ModuleHeardPosition(MusicModule* module, int which) {
-  SilentCatchUp();
+  ClockCatchUp();
   if (!module->playing || module->markCount == 0 || !sound.initialised) {
     return which == 0 ? module->player->get_current_order() : module->player->get_current_row();
   }
@@ -308,8 +325,7 @@ uint8_t FSOUND_Init(int mixRate, int, unsigned) {
   sound.activeMode = sound.mode;
   sound.mixRate = mixRate;
   sound.framesRendered = 0;
-  sound.silentMs = 0;
-  sound.silentLastClock = timeGetTime();
+  ClockFollow(0, timeGetTime());
   for (MusicModule* module : sound.modules) {
     module->markCount = 0;
     ModuleApplyMixer(module);
@@ -383,7 +399,7 @@ uint8_t FMUSIC_PlaySong(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
   if (!sound.initialised) { sound.error = ErrUninitialised; return 0; }
-  SilentCatchUp();
+  ClockCatchUp();
   module->player->set_position_order_row(0, 0);
   module->playing = true;
   module->paused = false;
@@ -394,7 +410,7 @@ uint8_t FMUSIC_PlaySong(MusicModule* module) {
 uint8_t FMUSIC_StopSong(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   module->playing = false;
   module->paused = false;
   return 1;
@@ -403,7 +419,7 @@ uint8_t FMUSIC_StopSong(MusicModule* module) {
 uint8_t FMUSIC_FreeSong(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   sound.modules.erase(std::find(sound.modules.begin(), sound.modules.end(), module));
   delete module->player;
   delete module;
@@ -413,7 +429,7 @@ uint8_t FMUSIC_FreeSong(MusicModule* module) {
 uint8_t FMUSIC_SetMasterVolume(MusicModule* module, int volume) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   module->volume = std::clamp(volume, 0, 256);
   module->gain = module->volume / 256.0f;
   return 1;
@@ -422,7 +438,7 @@ uint8_t FMUSIC_SetMasterVolume(MusicModule* module, int volume) {
 uint8_t FMUSIC_SetPaused(MusicModule* module, uint8_t paused) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   module->paused = paused != 0;
   return 1;
 }
