@@ -1,6 +1,7 @@
 // The music library over libopenmpt and SDL audio: output set-up, the module list, the mixer
-// that sums every playing module, and the heard-position bookkeeping. Owns all of SDL's audio
-// subsystem (nothing else in the program opens audio).
+// that sums every playing module, the heard-position bookkeeping, and the watch over an output
+// that stops delivering mid-show. Owns all of SDL's audio subsystem (nothing else in the
+// program opens audio).
 #include "platform/sound.h"
 
 #include <SDL.h>
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -23,6 +26,9 @@ constexpr int kChunkFrames = 256;    // mixing granularity; one position mark pe
 constexpr int kMarkCount = 1024;     // position marks per module (covers 256 Ki frames)
 constexpr int kMaxDeviceFrames = 32768;
 constexpr const char* kDefaultDeviceName = "Default device";
+constexpr const char* kHostOutputName = "host output";
+constexpr uint32_t kStallMs = 300;   // an output silent this long past its buffer is lost
+constexpr uint32_t kRetryMs = 1000;  // a lost output is looked for again this often
 
 // Error codes of the library (their texts live with the launcher).
 enum : int {
@@ -74,8 +80,22 @@ struct SoundState {
   int deviceFrames = 0;              // frames per device callback
   uint64_t framesRendered = 0;       // frames mixed since FSOUND_Init
   uint64_t callbackCounter = 0;      // performance counter at the last callback
-  uint64_t silentMs = 0;             // silent output: milliseconds elapsed since init
-  uint32_t silentLastClock = 0;
+
+  // The position paced by the millisecond clock: always with the silent output, and with the
+  // device or host output once it is lost. The heard frame is clockBase + clockMs at mixRate.
+  uint64_t clockBase = 0;            // heard frame when the clock took over
+  uint64_t clockMs = 0;              // milliseconds counted since then
+  uint32_t clockLast = 0;            // clock reading of the last catch-up
+  uint64_t clockFrame = 0;           // heard frame by the clock at the last catch-up
+
+  // The watch over the output (the device; the host output only while a loss is simulated).
+  bool outputLost = false;           // the position follows the clock; the output is closed
+  bool simulateLoss = false;         // tests: the output delivers nothing and cannot reopen
+  uint64_t deliveries = 0;           // buffers the output has taken (callbacks, SoundRender)
+  uint64_t deliveriesSeen = 0;       // main thread: the count at the last poll
+  uint32_t deliveryClock = 0;        // main thread: clock reading when the count last moved
+  uint32_t retryClock = 0;           // clock reading of the loss or the last reopening attempt
+  bool retryTraced = false;          // a failed attempt has been traced during this loss
 
   std::vector<MusicModule*> modules;  // every loaded module
   std::vector<float> mixBuffer;       // kChunkFrames stereo frames, sum of the modules
@@ -185,27 +205,48 @@ void MixToInt16(int16_t* out, int frames) {
   }
 }
 
-// Silent output: renders and discards the audio due by the millisecond clock.
-void SilentCatchUp() {
-  if (!sound.initialised || sound.activeMode != SoundOutputSilent) return;
+// True while the position follows the millisecond clock rather than an output.
+bool ClockPaced() { return sound.activeMode == SoundOutputSilent || sound.outputLost; }
+
+// Hands the position to the clock from `heard` on, at clock reading `now`.
+void ClockFollow(uint64_t heard, uint32_t now) {
+  sound.clockBase = heard;
+  sound.clockMs = 0;
+  sound.clockLast = now;
+  sound.clockFrame = heard;
+}
+
+// Clock-paced position: renders and discards the audio due by the millisecond clock.
+// NOTE: an output lost with audio still in its buffer left the modules ahead of the heard
+// frame; nothing is rendered until the clock has caught up with them.
+void ClockCatchUp() {
+  if (!sound.initialised || !ClockPaced()) return;
   uint32_t now = timeGetTime();
-  sound.silentMs += static_cast<uint32_t>(now - sound.silentLastClock);
-  sound.silentLastClock = now;
-  uint64_t due = sound.silentMs * static_cast<uint64_t>(sound.mixRate) / 1000;
-  while (sound.framesRendered < due) {
-    int n = static_cast<int>(std::min<uint64_t>(due - sound.framesRendered, kChunkFrames));
+  sound.clockMs += static_cast<uint32_t>(now - sound.clockLast);
+  sound.clockLast = now;
+  sound.clockFrame = sound.clockBase + sound.clockMs * static_cast<uint64_t>(sound.mixRate) / 1000;
+  while (sound.framesRendered < sound.clockFrame) {
+    int n = static_cast<int>(std::min<uint64_t>(sound.clockFrame - sound.framesRendered, kChunkFrames));
     MixChunk(n);
   }
 }
 
+// SDL's audio thread: mixes the next device buffer. An output that is lost (or that a test
+// has made lose itself) gets silence and leaves the modules alone.
 void AudioCallback(void*, Uint8* stream, int bytes) {
   std::lock_guard<std::mutex> lock(sound.mutex);
+  if (sound.outputLost || sound.simulateLoss) {
+    std::memset(stream, 0, static_cast<size_t>(bytes));
+    return;
+  }
+  ++sound.deliveries;
   sound.callbackCounter = SDL_GetPerformanceCounter();
   MixToInt16(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
 
 // The global frame being heard now.
 uint64_t HeardFrame() {
+  if (ClockPaced()) return sound.clockFrame;
   if (sound.activeMode != SoundOutputDevice || sound.device == 0) return sound.framesRendered;
   // The callback's buffer is heard after the one before it; interpolate since the callback.
   uint64_t latest = sound.framesRendered;
@@ -218,7 +259,7 @@ uint64_t HeardFrame() {
 
 // Order (which = 0) or row (which = 1) being heard of a known module.
 int ModuleHeardPosition(MusicModule* module, int which) {
-  SilentCatchUp();
+  ClockCatchUp();
   if (!module->playing || module->markCount == 0 || !sound.initialised) {
     return which == 0 ? module->player->get_current_order() : module->player->get_current_row();
   }
@@ -243,25 +284,135 @@ int BufferFramesFor(int rate) {
   return frames;
 }
 
-bool DeviceOpen(int rate) {
-  if (!AudioSubsystemStart(sound.outputType, nullptr)) return false;
-  if (sound.listedOutput != sound.outputType) DriverListRefresh();
-  const char* name = nullptr;
-  int count = SDL_GetNumAudioDevices(0);
-  if (sound.driver >= 0 && sound.driver < count) name = SDL_GetAudioDeviceName(sound.driver, 0);
+// Opens device `name` (null: the back-end's default) for the mixing callback, paused;
+// `frames` gets its buffer length. 0 on failure.
+SDL_AudioDeviceID DeviceOpenNamed(const char* name, int rate, int* frames) {
   SDL_AudioSpec want{}, have{};
   want.freq = rate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = static_cast<Uint16>(BufferFramesFor(rate));
   want.callback = AudioCallback;
-  sound.device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  if (device) *frames = have.samples;
+  return device;
+}
+
+// Opens the chosen driver's device for FSOUND_Init.
+bool DeviceOpen(int rate) {
+  if (!AudioSubsystemStart(sound.outputType, nullptr)) return false;
+  if (sound.listedOutput != sound.outputType) DriverListRefresh();
+  const char* name = nullptr;
+  int count = SDL_GetNumAudioDevices(0);
+  if (sound.driver >= 0 && sound.driver < count) name = SDL_GetAudioDeviceName(sound.driver, 0);
+  sound.device = DeviceOpenNamed(name, rate, &sound.deviceFrames);
   if (sound.device == 0) {
     AudioSubsystemStop();
     return false;
   }
-  sound.deviceFrames = have.samples;
   return true;
+}
+
+// --- The watch over the output --------------------------------------------------------------
+
+// True when KESTRALUNE_TRACE asks for the sound layer's account on stderr.
+bool TraceOn() { return std::getenv("KESTRALUNE_TRACE") != nullptr; }
+
+// True while some module is playing and not paused.
+bool AnyModuleSounding() {
+  for (const MusicModule* module : sound.modules)
+    if (module->playing && !module->paused) return true;
+  return false;
+}
+
+// " at order X row Y" of the first playing module (the show plays one at a time); empty when
+// none plays.
+std::string TracePosition() {
+  for (MusicModule* module : sound.modules) {
+    if (!module->playing) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, " at order %d row %d", ModuleHeardPosition(module, 0),
+                  ModuleHeardPosition(module, 1));
+    return text;
+  }
+  return "";
+}
+
+// Clock time an output may take no buffer before it counts as lost: one device buffer (the
+// callback's own period) plus kStallMs.
+uint32_t StallLimitMs() {
+  if (sound.activeMode != SoundOutputDevice || sound.mixRate <= 0) return kStallMs;
+  return static_cast<uint32_t>(static_cast<uint64_t>(sound.deviceFrames) * 1000 / sound.mixRate) + kStallMs;
+}
+
+// Starts the stall count over from clock reading `now`.
+void DeliveryWatchRestart(uint32_t now) {
+  sound.deliveriesSeen = sound.deliveries;
+  sound.deliveryClock = now;
+}
+
+// True when the output has stopped delivering: SDL reports the device stopped (removed, its
+// sound server gone), or no buffer was taken for StallLimitMs of clock time while a module
+// plays. NOTE: the silent output is never watched, the host output only while a loss is
+// simulated: frame-exact capture reads no clock here and never loses its output.
+bool OutputStopped() {
+  if (sound.activeMode == SoundOutputSilent) return false;
+  if (sound.activeMode == SoundOutputHost && !sound.simulateLoss) return false;
+  if (sound.activeMode == SoundOutputDevice && SDL_GetAudioDeviceStatus(sound.device) == SDL_AUDIO_STOPPED)
+    return true;
+  uint32_t now = timeGetTime();
+  if (sound.deliveries != sound.deliveriesSeen || !AnyModuleSounding()) {
+    DeliveryWatchRestart(now);
+    return false;
+  }
+  return static_cast<uint32_t>(now - sound.deliveryClock) > StallLimitMs();
+}
+
+// Gives up the output: the position goes on from the frame heard now with the clock.
+// Returns the device to close once the mutex is free (0: none).
+SDL_AudioDeviceID OutputLose(std::string* trace) {
+  uint64_t heard = HeardFrame();
+  uint32_t now = timeGetTime();
+  sound.outputLost = true;
+  ClockFollow(heard, now);
+  sound.retryClock = now;
+  sound.retryTraced = false;
+  if (TraceOn())
+    *trace = "sound output lost" + TracePosition() + "; the music position follows the clock\n";
+  SDL_AudioDeviceID device = sound.device;
+  sound.device = 0;
+  return device;
+}
+
+// Takes up an output again (`device` 0 for the host output): the modules stand where the
+// clock has brought them, and the output goes on from there.
+void OutputRecover(SDL_AudioDeviceID device, int frames, std::string* trace) {
+  ClockCatchUp();
+  sound.outputLost = false;
+  sound.device = device;
+  if (device) {
+    sound.deviceFrames = frames;
+    // NOTE: the new device has nothing in its buffer yet: the last callback is dated one
+    // buffer back, so the heard frame starts exactly where the clock left it.
+    uint64_t buffer = static_cast<uint64_t>(frames) * SDL_GetPerformanceFrequency() / sound.mixRate + 1;
+    sound.callbackCounter = SDL_GetPerformanceCounter() - buffer;
+  }
+  DeliveryWatchRestart(sound.clockLast);
+  if (TraceOn()) {
+    std::string name = kHostOutputName;
+    if (device) {
+      const char* driver = SDL_GetCurrentAudioDriver();
+      name = std::string(kDefaultDeviceName) + " (" + (driver ? driver : "?") + ")";
+    }
+    *trace = "sound output back on " + name + TracePosition() + "\n";
+  }
+}
+
+// A failed attempt to reopen: traced once per loss.
+void RetryFailed(const char* why, std::string* trace) {
+  if (!TraceOn() || sound.retryTraced) return;
+  sound.retryTraced = true;
+  *trace = std::string("sound output not back yet (") + why + "); trying again every second\n";
 }
 
 }  // namespace
@@ -308,8 +459,11 @@ uint8_t FSOUND_Init(int mixRate, int, unsigned) {
   sound.activeMode = sound.mode;
   sound.mixRate = mixRate;
   sound.framesRendered = 0;
-  sound.silentMs = 0;
-  sound.silentLastClock = timeGetTime();
+  sound.outputLost = false;
+  sound.deliveries = 0;
+  const uint32_t now = timeGetTime();
+  ClockFollow(0, now);
+  DeliveryWatchRestart(now);
   for (MusicModule* module : sound.modules) {
     module->markCount = 0;
     ModuleApplyMixer(module);
@@ -336,6 +490,7 @@ void FSOUND_Close() {
   AudioSubsystemStop();
   std::lock_guard<std::mutex> lock(sound.mutex);
   sound.initialised = false;
+  sound.outputLost = false;
   sound.mixRate = 0;
   for (MusicModule* module : sound.modules) {
     module->playing = false;
@@ -383,7 +538,7 @@ uint8_t FMUSIC_PlaySong(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
   if (!sound.initialised) { sound.error = ErrUninitialised; return 0; }
-  SilentCatchUp();
+  ClockCatchUp();
   module->player->set_position_order_row(0, 0);
   module->playing = true;
   module->paused = false;
@@ -394,7 +549,7 @@ uint8_t FMUSIC_PlaySong(MusicModule* module) {
 uint8_t FMUSIC_StopSong(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   module->playing = false;
   module->paused = false;
   return 1;
@@ -403,7 +558,7 @@ uint8_t FMUSIC_StopSong(MusicModule* module) {
 uint8_t FMUSIC_FreeSong(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   sound.modules.erase(std::find(sound.modules.begin(), sound.modules.end(), module));
   delete module->player;
   delete module;
@@ -413,7 +568,7 @@ uint8_t FMUSIC_FreeSong(MusicModule* module) {
 uint8_t FMUSIC_SetMasterVolume(MusicModule* module, int volume) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   module->volume = std::clamp(volume, 0, 256);
   module->gain = module->volume / 256.0f;
   return 1;
@@ -422,18 +577,20 @@ uint8_t FMUSIC_SetMasterVolume(MusicModule* module, int volume) {
 uint8_t FMUSIC_SetPaused(MusicModule* module, uint8_t paused) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return 0;
-  SilentCatchUp();
+  ClockCatchUp();
   module->paused = paused != 0;
   return 1;
 }
 
 int FMUSIC_GetOrder(MusicModule* module) {
+  SoundPoll();
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return -1;
   return ModuleHeardPosition(module, 0);
 }
 
 int FMUSIC_GetRow(MusicModule* module) {
+  SoundPoll();
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return -1;
   return ModuleHeardPosition(module, 1);
@@ -446,8 +603,63 @@ SoundOutputMode SoundGetOutputMode() { return sound.mode; }
 int SoundRender(int16_t* out, int frames) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!sound.initialised || sound.activeMode != SoundOutputHost || !out || frames < 0) return 0;
+  if (sound.outputLost || sound.simulateLoss) return 0;
+  if (frames > 0) ++sound.deliveries;
   MixToInt16(out, frames);
   return frames;
+}
+
+void SoundPoll() {
+  std::string trace;
+  SDL_AudioDeviceID closing = 0;
+  bool reopen = false;
+  {
+    std::lock_guard<std::mutex> lock(sound.mutex);
+    if (!sound.initialised) return;
+    if (!sound.outputLost) {
+      if (OutputStopped()) closing = OutputLose(&trace);
+    } else {
+      ClockCatchUp();
+      // NOTE: an attempt waits until the clock has passed what the lost device had rendered
+      // ahead; the output then starts exactly at the heard frame.
+      if (static_cast<uint32_t>(sound.clockLast - sound.retryClock) >= kRetryMs &&
+          sound.clockFrame >= sound.framesRendered) {
+        sound.retryClock = sound.clockLast;
+        if (sound.simulateLoss) RetryFailed("loss simulated", &trace);
+        else if (sound.activeMode == SoundOutputHost) OutputRecover(0, 0, &trace);
+        else reopen = true;
+      }
+    }
+  }
+  // NOTE: closing waits for SDL's audio thread to finish its wait for the device, up to about
+  // one buffer (SDL's dummy back-end: two): the picture stalls that long once, at the loss,
+  // while the position keeps to the clock. Opening starts a new thread. Neither may hold the
+  // mutex the callback takes.
+  if (closing) SDL_CloseAudioDevice(closing);
+  if (reopen) {
+    int frames = 0;
+    SDL_AudioDeviceID device = 0;
+    if (AudioSubsystemStart(sound.outputType, nullptr))
+      device = DeviceOpenNamed(nullptr, sound.mixRate, &frames);
+    {
+      std::lock_guard<std::mutex> lock(sound.mutex);
+      if (device) OutputRecover(device, frames, &trace);
+      else RetryFailed(SDL_GetError(), &trace);
+    }
+    if (device) SDL_PauseAudioDevice(device, 0);
+  }
+  if (!trace.empty()) std::fputs(trace.c_str(), stderr);
+}
+
+void SoundSimulateOutputLoss(bool on) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  sound.simulateLoss = on;
+  if (on && sound.initialised) DeliveryWatchRestart(timeGetTime());
+}
+
+bool SoundOutputIsLost() {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  return sound.outputLost;
 }
 
 int SoundGetMixRate() { return sound.mixRate; }
@@ -502,6 +714,7 @@ void SoundReset() {
   sound.mixer = 0;
   sound.window = nullptr;
   sound.mode = SoundOutputDevice;
+  sound.simulateLoss = false;
   sound.error = ErrNone;
   sound.listedOutput = -1;
   sound.driverNames.clear();

@@ -4,6 +4,15 @@
 //
 // Threading: only the main thread calls these functions. With the SDL device output the
 // mixing runs on SDL's audio thread; one mutex guards the state both threads touch.
+//
+// A lost output: the device can stop delivering mid-show (a headset unplugged, the sound
+// server restarted, the device taken by another program). The position queries notice it: SDL
+// reports the device stopped, or no buffer was taken for one buffer plus 300 ms of clock time
+// while a module plays. From then on the position follows the millisecond clock exactly as
+// with the silent output, from the frame last heard; the modules are rendered and discarded up
+// to it. At most once a second the queries try to open the default device again; on success
+// the modules go on from where the clock has brought them. With KESTRALUNE_TRACE set, the
+// loss, the first failed attempt and the return are told on stderr.
 #pragma once
 #include <cstdint>
 
@@ -48,9 +57,18 @@ int FMUSIC_GetRow(MusicModule* module);
 void SoundSetOutputMode(SoundOutputMode mode);  // takes effect at the next FSOUND_Init
 SoundOutputMode SoundGetOutputMode();
 // Host-driven output: mixes `frames` stereo frames of every playing module into `out`
-// (interleaved 16-bit) and advances their positions. Returns 0 unless initialised in host mode.
+// (interleaved 16-bit) and advances their positions. Returns 0 unless initialised in host mode
+// with the output delivering (see SoundSimulateOutputLoss).
 int SoundRender(int16_t* out, int frames);
 int SoundGetMixRate();  // rate of the current initialisation, 0 while closed
+// Watches the output: notices a lost one, and about once a second tries to reopen it. The
+// position queries call it; a caller that does not query may call it once a frame.
+void SoundPoll();
+bool SoundOutputIsLost();  // true while the position follows the clock for a lost output
+// Tests: while on, the output delivers nothing, as a stopped device (the device callback gives
+// silence, SoundRender renders nothing and returns 0), and reopening fails. The host output is
+// watched for a loss only while this is on, so capture never loses its output.
+void SoundSimulateOutputLoss(bool on);
 // Facts about a loaded module (tests and tools); 0 on a null handle. The duration is that of
 // one pass through the orders, in seconds.
 int SoundModuleOrderCount(MusicModule* module);
@@ -62,5 +80,5 @@ bool SoundDataIsSilent(const void* data, int length);
 int SoundModuleChannelCount(MusicModule* module);
 double SoundModuleDuration(MusicModule* module);
 // Tests: closes the output, frees every loaded module and restores the default settings
-// (buffer 500 ms, output 2, driver 0, mixer 0, device output).
+// (buffer 500 ms, output 2, driver 0, mixer 0, device output, no simulated loss).
 void SoundReset();
