@@ -2,7 +2,6 @@
 // WinMain as the show expects.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "app/startup.h"
 #include "data/archive.h"
+#include "platform/exe_dir.h"
 #include "platform/window.h"
 
 namespace {
@@ -32,12 +32,8 @@ void FindData() {
 #ifdef KESTRALUNE_DATA_DIR
   candidates.push_back(KESTRALUNE_DATA_DIR);
 #endif
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir = dir.substr(0, dir.find_last_of('/'));
+  const std::string dir = ExecutableDirectory();
+  if (!dir.empty()) {
     candidates.push_back(dir + "/../share/kestralune");
     candidates.push_back(dir);
   }

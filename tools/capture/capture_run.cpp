@@ -20,6 +20,7 @@
 #include "data/archive.h"
 #include "demo/cues.h"
 #include "demo/demo_state.h"
+#include "platform/exe_dir.h"
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
 #include "progress.h"
@@ -367,12 +368,8 @@ bool FindShowData(const std::string& dataDir, std::string* error) {
     *error = "demo.qxd " + here;
     return false;
   }
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir = dir.substr(0, dir.find_last_of('/'));
+  const std::string dir = ExecutableDirectory();
+  if (!dir.empty()) {
     // Installed (bin/../share/kestralune), beside the program, or the build tree's top.
     for (const std::string& c : {dir + "/../share/kestralune", dir, dir + "/../.."})
       if (ArchiveProblem(c).empty() && chdir(c.c_str()) == 0) return true;
