@@ -28,6 +28,7 @@ struct FrameTargetState {
   GLuint depth = 0;
   int32_t width = 0;
   int32_t height = 0;
+  int32_t bits = 0;
 };
 FrameTargetState frame;
 
@@ -53,6 +54,11 @@ bool LoadFrameGl() {
 }  // namespace
 
 bool FrameTargetOpen(int32_t width, int32_t height, int32_t bits) {
+  // NOTE: a frame of the same kind is kept, with its picture: a scene may draw over the last one.
+  if (frame.framebuffer && frame.width == width && frame.height == height && frame.bits == bits) {
+    frame.gl.bindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    return true;
+  }
   FrameTargetClose();
   if (width <= 0 || height <= 0 || !LoadFrameGl()) return false;
   FrameGl& g = frame.gl;
@@ -69,6 +75,7 @@ bool FrameTargetOpen(int32_t width, int32_t height, int32_t bits) {
   const bool complete = g.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   frame.width = width;
   frame.height = height;
+  frame.bits = bits;
   if (!complete || glGetError() != GL_NO_ERROR) {
     FrameTargetClose();
     return false;

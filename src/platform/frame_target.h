@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // Makes (or remakes) a frame of width x height with `bits` colour bits (16: 5-6-5, else 8 per
-// channel) and a 16-bit depth buffer, and binds it for drawing. False, with nothing bound,
-// when the context has no framebuffer objects or refuses the size.
+// channel) and a 16-bit depth buffer, and binds it for drawing; a frame already open with the
+// same size and bits is kept. False, with nothing bound, when the context has no framebuffer
+// objects or refuses the size.
 bool FrameTargetOpen(int32_t width, int32_t height, int32_t bits);
 // Deletes the frame; drawing goes to the window again. Harmless when none is open.
 void FrameTargetClose();
