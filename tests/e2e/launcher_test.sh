@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: the real program under Xvfb with the dummy audio driver. The launcher appears;
-# "Run DEMO" opens the KESTRALUNE window (through the windowed-mode question, since Xvfb offers
-# no 640 x 480 mode); Escape ends the process with status 0 and the settings file holds the
-# seven values. A second run: "Exit" ends it without opening the GL window.
+# "Run DEMO" opens the KESTRALUNE window full screen without the windowed-mode question (the
+# screen has no 640 x 480 mode, and none is needed: the frame is scaled to it); Escape ends the
+# process with status 0 and the settings file holds the seven values. A second run: "Exit" ends
+# it without opening the GL window.
 # Usage: launcher_test.sh <kestralune binary> <build dir>
 set -euo pipefail
 . "$(dirname "$0")/x11_helpers.sh"
@@ -29,13 +30,8 @@ pid=$!
 launcher=$(wait_window "rUN DeMO Configuration" 30) || fail "the launcher did not appear"
 sleep 1
 click_du "$launcher" 316 81   # "Run DEMO" at (290, 73, 53, 17)
-if question=$(wait_window "Vexo GL" 10); then
-  xdotool windowfocus --sync "$question" 2>/dev/null || true
-  sleep 0.3
-  xdotool key --window "$question" Return || true
-  xdotool key Return || true
-fi
 demo=$(wait_window "KESTRALUNE" 60) || { cat "$work/run.log" >&2; fail "the KESTRALUNE window did not appear"; }
+if wait_window "Vexo GL" 2 >/dev/null; then fail "the windowed-mode question came although full screen needs no mode"; fi
 sleep 2
 kill -0 $pid || fail "the demo ended by itself"
 xdotool windowfocus --sync "$demo" 2>/dev/null || true

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end: the show in a real window under Xvfb (640 x 480, so the launcher's default
-# fullscreen 640 x 480 mode exists) with a window manager that can minimise. "Run DEMO" opens
+# End-to-end: the show in a real window under Xvfb (a 640 x 480 screen, so the launcher's
+# default 640 x 480 frame fills it unscaled) with a window manager that can minimise. "Run DEMO" opens
 # the KESTRALUNE window fullscreen without the windowed-mode question; within a few seconds the
 # screen is not black; Enter shows the frame-rate text in the bottom-left corner; minimising
 # pauses the music where it is until the window comes back; Escape ends with status 0 and
