@@ -24,7 +24,7 @@ enum class OptionArg {
 };
 
 // One option: its names and value, the field it sets, what a bad value is told and its help.
-struct OptionSpec {
+struct CaptureOption {
   const char* name;                              // "--fps"; the heading's text
   const char* shortName;                         // "-o", or null
   OptionArg arg;
@@ -38,29 +38,29 @@ struct OptionSpec {
   const char* help;                              // lines after the first go under it
 };
 
-constexpr OptionSpec Heading(const char* text) {
+constexpr CaptureOption Heading(const char* text) {
   return {text, nullptr, OptionArg::kHeading, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr};
 }
-constexpr OptionSpec Switch(const char* name, const char* shortName, bool CaptureOptions::*flag, const char* help) {
+constexpr CaptureOption Switch(const char* name, const char* shortName, bool CaptureOptions::*flag, const char* help) {
   return {name, shortName, OptionArg::kNone, nullptr, flag, nullptr, nullptr, nullptr, 0, 0, nullptr, help};
 }
-constexpr OptionSpec File(const char* name, const char* shortName, std::string CaptureOptions::*text,
+constexpr CaptureOption File(const char* name, const char* shortName, std::string CaptureOptions::*text,
                           const char* help) {
   return {name, shortName, OptionArg::kFile, "FILE", nullptr, text, nullptr, nullptr, 0, 0, "an empty file name", help};
 }
-constexpr OptionSpec Text(const char* name, const char* argName, std::string CaptureOptions::*text,
+constexpr CaptureOption Text(const char* name, const char* argName, std::string CaptureOptions::*text,
                           const char* help) {
   return {name, nullptr, OptionArg::kText, argName, nullptr, text, nullptr, nullptr, 0, 0, nullptr, help};
 }
-constexpr OptionSpec Mode(const char* name, const char* help) {
+constexpr CaptureOption Mode(const char* name, const char* help) {
   return {name,    nullptr, OptionArg::kMode, "WxHxBITS", nullptr, nullptr, nullptr, nullptr, 0, 0,
           "expected WIDTHxHEIGHTxBITS, e.g. 800x600x32 (bits 16, 24 or 32)", help};
 }
-constexpr OptionSpec Number(const char* name, const char* argName, int CaptureOptions::*number, long low, long high,
+constexpr CaptureOption Number(const char* name, const char* argName, int CaptureOptions::*number, long low, long high,
                             const char* expected, const char* help) {
   return {name, nullptr, OptionArg::kNumber, argName, nullptr, nullptr, number, nullptr, low, high, expected, help};
 }
-constexpr OptionSpec Position(const char* name, ShowPosition CaptureOptions::*position, bool CaptureOptions::*given,
+constexpr CaptureOption Position(const char* name, ShowPosition CaptureOptions::*position, bool CaptureOptions::*given,
                               const char* help) {
   return {name,     nullptr, OptionArg::kPosition, "SONG:ORDER:ROW", given, nullptr, nullptr, position, 0, 0,
           "expected SONG:ORDER:ROW with song 1 to 3, e.g. 2:0:0", help};
@@ -69,7 +69,7 @@ constexpr OptionSpec Position(const char* name, ShowPosition CaptureOptions::*po
 using Options = CaptureOptions;
 
 // The options in the order of the help.
-const OptionSpec kOptionSpecs[] = {
+const CaptureOption kCaptureOptions[] = {
     Heading("Outputs:"),
     File("--output", "-o", &Options::output,
          "a video (FILE.mp4: H.264 + AAC through ffmpeg), or with --at/--frame a\n"
@@ -146,35 +146,35 @@ bool ParseMode(const char* text, CaptureOptions* o) {
 }
 
 // The option named `arg` (long or short), or null.
-const OptionSpec* FindOptionSpec(const std::string& arg) {
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if (spec.arg == OptionArg::kHeading) continue;
-    if (arg == spec.name || (spec.shortName && arg == spec.shortName)) return &spec;
+const CaptureOption* FindCaptureOption(const std::string& arg) {
+  for (const CaptureOption& option : kCaptureOptions) {
+    if (option.arg == OptionArg::kHeading) continue;
+    if (arg == option.name || (option.shortName && arg == option.shortName)) return &option;
   }
   return nullptr;
 }
 
 // Sets the option's field from `text`; false when the value is bad.
-bool StoreOptionValue(const OptionSpec& spec, const char* text, CaptureOptions* o) {
+bool StoreOptionValue(const CaptureOption& option, const char* text, CaptureOptions* o) {
   long n = 0;
   ShowPosition p;
-  switch (spec.arg) {
+  switch (option.arg) {
     case OptionArg::kFile:
-      o->*spec.text = text;
+      o->*option.text = text;
       return *text != '\0';
     case OptionArg::kText:
-      o->*spec.text = text;
+      o->*option.text = text;
       return true;
     case OptionArg::kMode:
       return ParseMode(text, o);
     case OptionArg::kNumber:
-      if (!ParseInt(text, spec.low, spec.high, &n)) return false;
-      o->*spec.number = static_cast<int>(n);
+      if (!ParseInt(text, option.low, option.high, &n)) return false;
+      o->*option.number = static_cast<int>(n);
       return true;
     case OptionArg::kPosition:
       if (!ParsePosition(text, &p)) return false;
-      o->*spec.position = p;
-      o->*spec.flag = true;
+      o->*option.position = p;
+      o->*option.flag = true;
       return true;
     case OptionArg::kNone:
     case OptionArg::kHeading:
@@ -242,14 +242,14 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* 
       arg = arg.substr(0, eq);
       hasInline = true;
     }
-    const OptionSpec* spec = FindOptionSpec(arg);
+    const CaptureOption* option = FindCaptureOption(arg);
     // NOTE: "--help=anything" still asks for the help; the other switches take no "=value".
-    if (!spec || (spec->arg == OptionArg::kNone && hasInline && spec->flag != &CaptureOptions::help)) {
+    if (!option || (option->arg == OptionArg::kNone && hasInline && option->flag != &CaptureOptions::help)) {
       *error = "unknown option " + std::string(argv[i]);
       return false;
     }
-    if (spec->arg == OptionArg::kNone) {
-      o->*spec->flag = true;
+    if (option->arg == OptionArg::kNone) {
+      o->*option->flag = true;
       continue;
     }
     if (!hasInline && i + 1 >= argc) {
@@ -257,8 +257,8 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* 
       return false;
     }
     const char* text = hasInline ? inlineValue.c_str() : argv[++i];
-    if (!StoreOptionValue(*spec, text, o)) {
-      *error = "bad value for " + arg + ": " + spec->expected;
+    if (!StoreOptionValue(*option, text, o)) {
+      *error = "bad value for " + arg + ": " + option->expected;
       return false;
     }
   }
@@ -267,17 +267,17 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* 
 
 std::string CaptureHelp() {
   std::string help = kHelpIntro;
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if (spec.arg == OptionArg::kHeading) {
-      help += std::string("\n") + spec.name + "\n";
+  for (const CaptureOption& option : kCaptureOptions) {
+    if (option.arg == OptionArg::kHeading) {
+      help += std::string("\n") + option.name + "\n";
       continue;
     }
     std::string line = "  ";
-    if (spec.shortName) line += std::string(spec.shortName) + ", ";
-    line += spec.name;
-    if (spec.argName) line += std::string(" ") + spec.argName;
+    if (option.shortName) line += std::string(option.shortName) + ", ";
+    line += option.name;
+    if (option.argName) line += std::string(" ") + option.argName;
     line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
-    for (const char* text = spec.help; *text;) {
+    for (const char* text = option.help; *text;) {
       const char* end = std::strchr(text, '\n');
       if (!end) end = text + std::strlen(text);
       line.append(text, end);
