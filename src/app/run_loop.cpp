@@ -46,13 +46,6 @@ void RunLoopLimit(uint32_t deadline) {
 
 namespace {
 
-void Trace(const char* format, uint32_t a, uint32_t b) {
-  if (std::getenv("KESTRALUNE_TRACE")) {
-    std::fprintf(stderr, format, a, b);
-    std::fputc('\n', stderr);
-  }
-}
-
 void DrawShowFrame() {
   GlWindowBeginFrame();
   Timeline();
@@ -69,11 +62,12 @@ constexpr RunLoopFrameHooks kShowHooks{DrawShowFrame, StepUnseenFrame, GlWindowP
 }  // namespace
 
 int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
-  uint32_t now = timeGetTime();
+  const uint32_t now = timeGetTime();
   const int32_t lag = static_cast<int32_t>(now - runLoop.nextFrame);
   if (lag > static_cast<int32_t>(kRunLoopStallMs)) {
-    Trace("the show resumes after %u ms without frames (%u stalls)", static_cast<uint32_t>(lag), runLoop.stalls + 1);
     runLoop.stalls += 1;
+    if (std::getenv("KESTRALUNE_TRACE"))
+      std::fprintf(stderr, "the show resumes after %d ms without frames (%u stalls)\n", lag, runLoop.stalls);
     runLoop.nextFrame = now;
   } else if (lag < 0) {
     ClockSleep(static_cast<uint32_t>(-lag));

@@ -346,6 +346,15 @@ uint32_t StoredMemberSize(const uint8_t* head, size_t headSize, uint64_t storedS
   return claim;
 }
 
+std::string PackedClaimProblem(const uint8_t* head, size_t headSize, uint64_t storedSize) {
+  if (!HasMagic(head, headSize) || headSize < 8 || StoredMemberSize(head, headSize, storedSize) != 0) return "";
+  const uint32_t claim = ReadU32(head + 4);
+  if (claim == 0) return "";
+  const std::string claims = "claims " + std::to_string(claim) + " unpacked bytes, more than ";
+  if (claim > kMaxMemberSize) return claims + "any member may hold";
+  return claims + "its " + std::to_string(storedSize) + " packed bytes can produce";
+}
+
 void ArchiveDecoderReset() { archiveDecoder = ArchiveDecoder{}; }
 
 uint8_t* UnpackMember(const uint8_t* packed, uint32_t size) {
@@ -424,14 +433,8 @@ std::string PackedDamage(const uint8_t* data, uint64_t size) {
   if (size < kPackedHeaderSize) return "has a packed header cut short";
   const uint16_t method = ReadU16(data + 10);
   if (method != 2) return "is packed by an unknown method (" + std::to_string(method) + ")";
-  const uint32_t claim = ReadU32(data + 4);
-  if (claim > kMaxMemberSize) {
-    return "claims " + std::to_string(claim) + " unpacked bytes, more than any member may hold";
-  }
-  if (claim > PackedSizeLimit(size)) {
-    return "claims " + std::to_string(claim) + " unpacked bytes, more than its " +
-           std::to_string(size) + " packed bytes can produce";
-  }
+  const std::string claim = PackedClaimProblem(data, size, size);
+  if (!claim.empty()) return claim;
   const ArchiveDecoder saved = archiveDecoder;
   uint8_t* unpacked = UnpackMember(data, uint32_t(size));
   archiveDecoder = saved;

@@ -77,6 +77,9 @@ uint32_t PackedSizeLimit(uint64_t packedSize);
 // What GetMemberSize reports for a member stored as `storedSize` bytes whose first bytes are
 // `head` (`headSize` of them, at most 20).
 uint32_t StoredMemberSize(const uint8_t* head, size_t headSize, uint64_t storedSize);
+// Why the unpacked size that packed data claims is refused (it would make StoredMemberSize
+// report 0): "claims N unpacked bytes, more than ..."; "" for plain data or a claim that stands.
+std::string PackedClaimProblem(const uint8_t* head, size_t headSize, uint64_t storedSize);
 
 // Opens `path` for reading when it is a regular file of at most `maxSize` bytes, without
 // blocking on a FIFO or opening a device. Returns a blocking descriptor and the file's size,

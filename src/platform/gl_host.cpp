@@ -36,7 +36,6 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   int y = x;
-  SDL_Rect usable{0, 0, width, height};
   if (fullscreen) {
     // NOTE: desktop full screen: the window covers the display at its own mode; the show's
     // frame is scaled into it, so the display never changes mode.
@@ -51,6 +50,7 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   } else {
     flags |= SDL_WINDOW_RESIZABLE;
     if (width <= 0 || height <= 0) {
+      SDL_Rect usable{};
       if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
       width = usable.w;
       height = usable.h;

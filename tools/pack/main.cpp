@@ -55,10 +55,6 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-uint32_t U32At(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // Unpacked size of stored member bytes, as GetMemberSize reports it.
 uint32_t UnpackedSize(const uint8_t* stored, uint32_t size) {
   return StoredMemberSize(stored, std::min<uint32_t>(size, 20), size);
@@ -66,15 +62,7 @@ uint32_t UnpackedSize(const uint8_t* stored, uint32_t size) {
 
 // Why the program refuses the unpacked size a packed member claims, or "" when it does not.
 std::string RefusedClaim(const uint8_t* stored, uint32_t size) {
-  if (!LzIsPacked(stored, size) || size < 8) return "";
-  const uint32_t claim = U32At(stored + 4);
-  if (claim == 0 || UnpackedSize(stored, size) != 0) return "";
-  const std::string claims = "claims " + std::to_string(claim) + " unpacked bytes, more than ";
-  if (claim > kMaxMemberSize) {
-    return claims + "any member may hold (" + std::to_string(kMaxMemberSize) + ")";
-  }
-  return claims + "its " + std::to_string(size) + " packed bytes can produce (" +
-         std::to_string(PackedSizeLimit(size)) + ")";
+  return PackedClaimProblem(stored, std::min<uint32_t>(size, 20), size);
 }
 
 // Why the program never reads entry i, or "" when it is the entry read for its name.
