@@ -30,7 +30,7 @@ pid=$!
 launcher=$(wait_window "rUN DeMO Configuration" 30) || fail "the launcher did not appear"
 sleep 1
 click_du "$launcher" 316 81   # "Run DEMO" at (290, 73, 53, 17)
-demo=$(wait_window "KESTRALUNE" 60) || { cat "$work/run.log" >&2; fail "the KESTRALUNE window did not appear"; }
+demo=$(wait_window "KESTRALUNE" 60) || fail "the KESTRALUNE window did not appear"
 if wait_window "Vexo GL" 2 >/dev/null; then fail "the windowed-mode question came although full screen needs no mode"; fi
 sleep 2
 kill -0 $pid || fail "the demo ended by itself"
@@ -39,7 +39,7 @@ sleep 0.3
 xdotool key Escape
 wait_exit $pid 30
 [ -n "$status" ] || fail "Escape did not end the demo"
-[ "$status" -eq 0 ] || { cat "$work/run.log" >&2; fail "exit status $status"; }
+[ "$status" -eq 0 ] || fail "exit status $status"
 settings=$XDG_CONFIG_HOME/kestralune/settings.ini
 [ -f "$settings" ] || fail "no settings file"
 for key in xpos ypos output driver mixer mulaw outputrate; do

@@ -3,6 +3,9 @@
 # geometry (WxHxDEPTH); the second time through it returns and the script goes on.
 # The server picks its own free display number and reports it once it accepts clients
 # (-displayfd), so back-to-back runs never race for a number or a socket still being torn down.
+# NOTE: -noreset: by default the server resets itself whenever its last client leaves (the
+# program exiting, or the short xwininfo probes between runs), and a client that connects
+# during the reset is refused ("the X11 display does not answer").
 
 e2e_under_xvfb() {  # screen, script arguments...
   [ -n "${KESTRALUNE_E2E_INNER:-}" ] && return 0
@@ -10,7 +13,7 @@ e2e_under_xvfb() {  # screen, script arguments...
   shift
   local dir number="" server status
   dir=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   server=$!
   for _ in $(seq 1 300); do
     number=$(tr -dc 0-9 <"$dir/display")
@@ -47,10 +50,17 @@ e2e_begin() {  # program, build
   cd "$build"
 }
 
-# Prints the failure and the program's log ($work/run.log, when there is one), then exits.
+# Prints the failure, every log of the scratch folder (the program's runs, the window manager)
+# and the program's processes still alive, then exits.
 fail() {
   echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/run.log" ] && cat "$work/run.log" >&2
+  local log
+  if [ -n "${work:-}" ]; then
+    for log in "$work"/*.log; do
+      [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
+    done
+  fi
+  pgrep -a kestralune >&2 || true
   exit 1
 }
 
