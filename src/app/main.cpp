@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "data/archive.h"
 #include "platform/exe_dir.h"
+#include "platform/web_host.h"
 #include "platform/window.h"
 
 namespace {
@@ -61,5 +62,8 @@ int main(int argc, char** argv) {
   char commandLine[] = "";
   int result = WinMain(nullptr, nullptr, commandLine, 1);
   PlatformQuit();
+#ifdef __EMSCRIPTEN__
+  WebShowEnded(result);
+#endif
   return result;
 }

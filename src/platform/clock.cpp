@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/web_host.h"
+
 namespace {
 struct ClockState {
   bool isVirtual = false;
@@ -33,7 +35,11 @@ void ClockSleep(uint32_t ms) {
   if (clockState.isVirtual) {
     clockState.now += ms;
   } else if (ms > 0) {
+#ifdef __EMSCRIPTEN__
+    WebSleep(ms);  // the browser's loop must go on meanwhile (the music is mixed there)
+#else
     SDL_Delay(ms);
+#endif
   }
 }
 

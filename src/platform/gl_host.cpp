@@ -1,13 +1,17 @@
 // The GL window's host services over SDL2.
 #include "platform/gl_host.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <malloc.h>
+#endif
 
 #include <initializer_list>
 
 #include <SDL.h>
 
+#include "platform/web_gl.h"
+#include "platform/web_host.h"
 #include "platform/window.h"
 
 namespace {
@@ -31,7 +35,14 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef __EMSCRIPTEN__
+  // WebGL 2; the fixed-function calls are the platform layer's own (web_gl.cpp).
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+#endif
   if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
@@ -82,7 +93,14 @@ void HostGlDrawableSize(Window* window, int32_t* width, int32_t* height) {
   *height = h;
 }
 
-bool HostGlSwapInterval(int32_t interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+bool HostGlSwapInterval(int32_t interval) {
+#ifdef __EMSCRIPTEN__
+  // The browser shows a frame at each of its animation frames: a swap always waits for one.
+  return interval == 1;
+#else
+  return SDL_GL_SetSwapInterval(interval) == 0;
+#endif
+}
 
 int32_t HostWindowRefreshRate(Window* window) {
   SDL_DisplayMode mode{};
@@ -100,6 +118,7 @@ bool HostGlWindowDestroy(Window* window) {
 }
 
 void HostGlPrepareDriver() {
+#ifndef __EMSCRIPTEN__
   static bool tuned = false;
   if (!tuned) {
     tuned = true;
@@ -122,11 +141,15 @@ void HostGlPrepareDriver() {
     dlopen(library, RTLD_LAZY | RTLD_NODELETE);
   }
 #endif
+#endif  // !__EMSCRIPTEN__
 }
 
 void* HostGlContextCreate(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
   HostGlPrepareDriver();
+#ifdef __EMSCRIPTEN__
+  WebGlResetState();
+#endif
   return sdl ? SDL_GL_CreateContext(sdl) : nullptr;
 }
 
@@ -143,6 +166,9 @@ bool HostGlMakeCurrent(Window* window, void* context) {
 
 void HostGlSwap(Window* window) {
   if (SDL_Window* sdl = WindowSdl(window)) SDL_GL_SwapWindow(sdl);
+#ifdef __EMSCRIPTEN__
+  WebNextFrame();  // the browser shows the frame when control comes back to it
+#endif
 }
 
 void HostWindowShow(Window* window, int showCommand) {

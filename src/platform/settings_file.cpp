@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/web_host.h"
+
 namespace {
 
 std::string ConfigDir() {
@@ -145,5 +147,9 @@ bool SettingsFileWrite(const std::vector<std::pair<std::string, int32_t>>& value
     fsync(dirFd);
     close(dirFd);
   }
+#ifdef __EMSCRIPTEN__
+  // The page's file system lasts as long as the page: the browser's storage keeps the file.
+  WebStoreFile(SettingsFilePath().c_str());
+#endif
   return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/launcher_view.h"
+#include "platform/web_host.h"
 
 struct Window {
   WindowProcFn proc = nullptr;
@@ -139,7 +140,12 @@ void TranslateEvent(const SDL_Event& e) {
 void PumpEvents(int waitMs) {
   if (!q.initialised) return;
   SDL_Event e;
+#ifdef __EMSCRIPTEN__
+  // Events arrive only while the browser runs: waiting is returning to it for a frame.
+  if (waitMs > 0) WebNextFrame();
+#else
   if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) TranslateEvent(e);
+#endif
   while (SDL_PollEvent(&e)) TranslateEvent(e);
 }
 
@@ -338,6 +344,10 @@ int MessageBoxShow(Window* owner, const char* text, const char* caption, uint32_
     std::fprintf(stderr, "%s: %s\n", caption, text);
     return fallback;
   }
+#ifdef __EMSCRIPTEN__
+  (void)owner;
+  return WebMessageBox(text, caption, yesNo);
+#endif
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   switch (style & 0xF0) {
     case MB_ICONSTOP: flags = SDL_MESSAGEBOX_ERROR; break;
