@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/web_page.h"
 #include "data/archive.h"
 #include "platform/exe_dir.h"
 #include "platform/web_host.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   FindData();
+#ifdef __EMSCRIPTEN__
+  WebPageSetUp();
+#endif
   char commandLine[] = "";
   int result = WinMain(nullptr, nullptr, commandLine, 1);
   PlatformQuit();

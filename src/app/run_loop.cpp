@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/gl_window.h"
@@ -16,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
+#include "platform/web_host.h"
 #include "platform/window.h"
 
 RunLoopState runLoop;
@@ -50,6 +52,10 @@ void DrawShowFrame() {
   GlWindowBeginFrame();
   Timeline();
   if (glWindow.showFps & 1) FontPrint(0, 0.0f, 0.0f, "FPS %d", runLoop.fpsValue);
+  if (void (*hook)() = runLoop.afterFirstDraw) {
+    runLoop.afterFirstDraw = nullptr;
+    hook();
+  }
 }
 
 void StepUnseenFrame() {
@@ -92,6 +98,27 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
   }
 }
 
+uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)()) {
+  const uint64_t rate = static_cast<uint64_t>(SoundGetMixRate());
+  std::vector<int16_t> audio;
+  uint64_t frames = 0, elapsedMs = 0, rendered = 0;
+  for (; frames < limit; ++frames) {
+    if (ComparePositions(ShowPositionNow(), target) >= 0) break;
+    // As the run loop: the period is read before the frame runs.
+    const uint32_t period = show.frameMs > 0 ? static_cast<uint32_t>(show.frameMs) : 0u;
+    RunLoopFrameStart();
+    StepUnseenFrame();
+    elapsedMs += period;
+    ClockAdvance(period);
+    const uint64_t due = elapsedMs * rate / 1000;
+    audio.resize(static_cast<size_t>(due - rendered) * 2);
+    SoundRender(audio.data(), static_cast<int>(due - rendered));
+    rendered = due;
+    if (yield && frames % 64 == 63) yield();
+  }
+  return frames;
+}
+
 void RunLoopDrawFrame() {
   DrawShowFrame();
   GlWindowPresent();
@@ -115,7 +142,14 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
 
   LoadAllAssets();
 
+  // A run that starts later in the show gets there unseen, on the virtual clock with the music
+  // rendered by the loop itself; the device takes the music over at the starting frame.
+  const bool later = runLoop.startLater;
   FSOUND_Close();
+  if (later) {
+    SoundSetOutputMode(SoundOutputHost);
+    ClockSetVirtual(true, timeGetTime());
+  }
   FSOUND_SetOutput(settings.output);
   FSOUND_SetDriver(settings.driver);
   FSOUND_SetMixer(settings.mixer);
@@ -128,6 +162,25 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   FMUSIC_SetMasterVolume(show.songHandles[0], 150);
   if (!FMUSIC_PlaySong(show.songHandles[0]))
     MessageBoxShow(glWindow.window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
+  if (later) {
+#ifdef __EMSCRIPTEN__
+    void (*yield)() = WebNextFrame;  // the page stays alive meanwhile
+#else
+    void (*yield)() = nullptr;
+#endif
+    const uint64_t stepped = RunLoopCatchUp(runLoop.startAt, kRunLoopCatchUpLimit, yield);
+    const ShowPosition reached = ShowPositionNow();
+    std::fprintf(stderr, "kestralune: the show starts at %s (asked %s) after %llu frames unseen\n",
+                 FormatPosition(reached).c_str(), FormatPosition(runLoop.startAt).c_str(),
+                 static_cast<unsigned long long>(stepped));
+    const bool moved = SoundMoveToDevice();
+    ClockContinueReal();
+    if (!moved) {
+      MessageBoxShow(glWindow.window, ErrorText(FSOUND_GetError()), "FSOUND", MB_ICONERROR | MB_SYSTEMMODAL);
+      WindowSend(glWindow.window, WM_CLOSE);
+      return 1;
+    }
+  }
   runLoop.fpsWindowStart = timeGetTime();
   // "Limit FPS" presents once per display refresh where the swap can wait for it; elsewhere
   // each frame is held to its period as before. Without it frames go out as fast as drawn.

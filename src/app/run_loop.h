@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/show_position.h"
+
 struct RunLoopState {
   uint32_t fpsValue = 0;        // last measured frames per second
   uint32_t fpsFrames = 0;       // frames in the current measurement window
@@ -12,6 +14,9 @@ struct RunLoopState {
   uint64_t framesDrawn = 0;     // paced: frames drawn and presented
   uint64_t framesUnseen = 0;    // paced: frames stepped without being shown
   uint32_t stalls = 0;          // paced: times the loop fell so far behind that it resumed from now
+  bool startLater = false;      // the run starts at startAt (see RunLoopCatchUp)
+  ShowPosition startAt;
+  void (*afterFirstDraw)() = nullptr;  // called once, after the first frame drawn, before it is shown
 };
 
 // How far behind its frames the paced loop may fall before it resumes from the present instead
@@ -19,6 +24,8 @@ struct RunLoopState {
 constexpr uint32_t kRunLoopStallMs = 250;
 // Most frames stepped unseen before one is drawn.
 constexpr int kRunLoopMostUnseen = 32;
+// Most frames a late start steps through (the whole show is about 42,000).
+constexpr uint64_t kRunLoopCatchUpLimit = 200000;
 
 // What a paced pass does with a frame (tests replace them).
 struct RunLoopFrameHooks {
@@ -46,6 +53,13 @@ void RunLoopLimit(uint32_t deadline);
 // When no frame has started yet it sleeps until one does and draws nothing. After a stall of
 // more than kRunLoopStallMs it resumes from the present. Returns the frames drawn (0 or 1).
 int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
+// Brings the show forward unseen from where it stands to the first frame at or past `target`,
+// the way frame-exact capture runs it: each frame runs the whole timeline (every scene keeps
+// its state) but draws into one pixel, the virtual clock advances by the frame's period and
+// exactly the music due by then is rendered and dropped. Needs the virtual clock and a running
+// host-driven output. Stops after `limit` frames (a position the show never reaches); `yield`,
+// when set, is called every few frames. Returns the frames stepped.
+uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)());
 // Draws one frame (timeline, optional frame rate) and swaps.
 void RunLoopDrawFrame();
 void RunLoopReset();

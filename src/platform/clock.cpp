@@ -9,6 +9,7 @@ namespace {
 struct ClockState {
   bool isVirtual = false;
   uint32_t now = 0;
+  uint32_t realOffset = 0;  // added to the real readings (ClockContinueReal)
   void (*readHook)() = nullptr;
 };
 ClockState clockState;
@@ -19,12 +20,19 @@ uint32_t timeGetTime() {
     if (clockState.readHook) clockState.readHook();
     return clockState.now;
   }
-  return static_cast<uint32_t>(SDL_GetTicks64());
+  return static_cast<uint32_t>(SDL_GetTicks64()) + clockState.realOffset;
 }
 
 void ClockSetVirtual(bool on, uint32_t start) {
   clockState.isVirtual = on;
   clockState.now = start;
+  clockState.realOffset = 0;
+}
+
+void ClockContinueReal() {
+  if (!clockState.isVirtual) return;
+  clockState.isVirtual = false;
+  clockState.realOffset = clockState.now - static_cast<uint32_t>(SDL_GetTicks64());
 }
 
 bool ClockIsVirtual() { return clockState.isVirtual; }

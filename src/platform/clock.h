@@ -10,6 +10,9 @@ uint32_t timeGetTime();
 // Switches to the virtual clock, starting at `start` ms, or back to the real one.
 void ClockSetVirtual(bool on, uint32_t start = 0);
 bool ClockIsVirtual();
+// Leaves the virtual clock for the real one, which reads on from where the virtual one stood
+// and runs at the real pace from there (a show brought forward unseen plays on without a jump).
+void ClockContinueReal();
 // Moves the virtual clock forward (wrapping past 2^32).
 void ClockAdvance(uint32_t ms);
 // Gives the processor away for `ms` milliseconds; on the virtual clock the time just passes.

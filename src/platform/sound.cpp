@@ -657,6 +657,30 @@ void SoundSimulateOutputLoss(bool on) {
   if (on && sound.initialised) DeliveryWatchRestart(timeGetTime());
 }
 
+bool SoundMoveToDevice() {
+  {
+    std::lock_guard<std::mutex> lock(sound.mutex);
+    if (!sound.initialised || sound.activeMode != SoundOutputHost || sound.outputLost) return false;
+  }
+  // NOTE: the new device is paused until it is set up below; no callback runs meanwhile.
+  if (!DeviceOpen(sound.mixRate)) {
+    sound.error = ErrInit;
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(sound.mutex);
+    sound.mode = SoundOutputDevice;
+    sound.activeMode = SoundOutputDevice;
+    // As after a recovery: the empty device buffer is dated one buffer back, so the heard
+    // frame starts exactly at the last frame the host output rendered.
+    uint64_t buffer = static_cast<uint64_t>(sound.deviceFrames) * SDL_GetPerformanceFrequency() / sound.mixRate + 1;
+    sound.callbackCounter = SDL_GetPerformanceCounter() - buffer;
+    DeliveryWatchRestart(timeGetTime());
+  }
+  SDL_PauseAudioDevice(sound.device, 0);
+  return true;
+}
+
 bool SoundOutputIsLost() {
   std::lock_guard<std::mutex> lock(sound.mutex);
   return sound.outputLost;

@@ -69,6 +69,11 @@ bool SoundOutputIsLost();  // true while the position follows the clock for a lo
 // silence, SoundRender renders nothing and returns 0), and reopening fails. The host output is
 // watched for a loss only while this is on, so capture never loses its output.
 void SoundSimulateOutputLoss(bool on);
+// Moves a running host-driven output onto the chosen device: the modules play on from where
+// the host output left them and the heard position goes on from there without a jump; later
+// initialisations use the device too. False, with nothing changed, when the output is not
+// host-driven and running, or when the device cannot be opened (FSOUND_GetError says so).
+bool SoundMoveToDevice();
 // Facts about a loaded module (tests and tools); 0 on a null handle. The duration is that of
 // one pass through the orders, in seconds.
 int SoundModuleOrderCount(MusicModule* module);

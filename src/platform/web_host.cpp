@@ -28,7 +28,7 @@ EM_JS(void, WebStore, (const char* path), {
 });
 
 EM_JS(char*, WebParameter, (const char* name), {
-  const value = new URLSearchParams(location.search).get(UTF8ToString(name)) || '';
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   const size = lengthBytesUTF8(value) + 1;
   const out = _malloc(size);
   stringToUTF8(value, out, size);
@@ -39,7 +39,14 @@ EM_JS(void, WebEnded, (int code), {
   if (Module.kestraluneShowEnded) Module.kestraluneShowEnded(code);
 });
 
+EM_JS(void, WebFrame, (int width, int height, const unsigned char* rgba), {
+  Module.kestraluneFrame = {width: width, height: height, rgba: HEAPU8.slice(rgba, rgba + width * height * 4)};
+  if (Module.kestraluneFrameReady) Module.kestraluneFrameReady(Module.kestraluneFrame);
+});
+
 }  // namespace
+
+void WebHandFrame(int width, int height, const unsigned char* rgba) { WebFrame(width, height, rgba); }
 
 void WebNextFrame() { WebAwaitFrame(); }
 

@@ -19,4 +19,6 @@ void WebStoreFile(const char* path);
 std::string WebPageParameter(const char* name);
 // Tells the page that the show ended with `code`.
 void WebShowEnded(int code);
+// Hands the page a frame: `rgba` is width x height x 4 bytes, bottom row first (as GL reads).
+void WebHandFrame(int width, int height, const unsigned char* rgba);
 #endif

@@ -8,18 +8,7 @@
 #include <string>
 #include <vector>
 
-// A song position as the timeline read it: song 1-3, order and row.
-struct ShowPosition {
-  int song = 1;
-  int order = 0;
-  int row = 0;
-};
-
-// Lexicographic: song, then order, then row.
-int ComparePositions(const ShowPosition& a, const ShowPosition& b);
-// Parses "song:order:row" (song 1-3, order and row 0 or more); false on anything else.
-bool ParsePosition(const char* text, ShowPosition* out);
-std::string FormatPosition(const ShowPosition& p);
+#include "app/show_position.h"
 
 struct SessionConfig {
   int width = 640;

@@ -1,0 +1,61 @@
+// The web build's page glue (see web_page.h).
+#ifdef __EMSCRIPTEN__
+#include "app/web_page.h"
+
+#include <GL/gl.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/run_loop.h"
+#include "app/show_position.h"
+#include "demo/demo_state.h"
+#include "platform/web_host.h"
+#include "render/view.h"
+
+namespace {
+
+// Reads the frame just drawn (the show's own frame, before it is scaled to the page).
+void HandFirstFrame() {
+  const int w = view.viewportWidth, h = view.viewportHeight;
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  WebHandFrame(w, h, rgba.data());
+}
+
+}  // namespace
+
+void WebPageSetUp() {
+  const std::string from = WebPageParameter("from");
+  if (from.empty()) return;
+  ShowPosition position;
+  if (!ParsePosition(from.c_str(), &position)) {
+    std::fprintf(stderr, "kestralune: from=%s is not a position song:order:row (song 1-3); the show starts at its beginning\n",
+                 from.c_str());
+    return;
+  }
+  runLoop.startLater = true;
+  runLoop.startAt = position;
+  runLoop.afterFirstDraw = HandFirstFrame;
+}
+
+// The page's view of the running show, as JSON: the music position, the frames drawn and
+// stepped unseen, and the measured frame rate. Called from the page's script at any time.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kestralune_status() {
+  static std::string text;
+  const ShowPosition now = show.songHandles[0] ? ShowPositionNow() : ShowPosition{};
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer,
+                "{\"playing\":%s,\"song\":%d,\"order\":%d,\"row\":%d,\"framesDrawn\":%llu,\"framesUnseen\":%llu,"
+                "\"fpsFrames\":%u,\"fps\":%u}",
+                show.songHandles[0] ? "true" : "false", now.song, now.order, now.row,
+                static_cast<unsigned long long>(runLoop.framesDrawn),
+                static_cast<unsigned long long>(runLoop.framesUnseen), runLoop.fpsFrames, runLoop.fpsValue);
+  text = buffer;
+  return text.c_str();
+}
+
+#endif  // __EMSCRIPTEN__
