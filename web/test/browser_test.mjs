@@ -1,0 +1,143 @@
+// The web build in headless Chromium, as a viewer uses it: the page is served from a local
+// server, the launcher appears in the canvas, a real click on "Run DEMO" starts the show, the
+// music position advances, and the first frame drawn at each asked position matches the native
+// program's still of the same frame (kestralune-capture --at, same size and colour depth) to
+// at least MIN_PSNR dB.
+// Usage: node --experimental-websocket web/test/browser_test.mjs --site build-web
+//          --capture build/tools/capture/kestralune-capture --data build [--out DIR] POSITION...
+// Each position runs in a fresh page. Exit 0 when every check passes.
+import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { extname, join, resolve } from 'node:path';
+import { Chrome } from './chrome.mjs';
+
+const MIN_PSNR = 30;
+// The launcher's "Run DEMO" button in dialog units (its template), and the size of a unit in
+// pixels (the launcher view's).
+const RUN_DEMO = { x: 290 + 53 / 2, y: 73 + 17 / 2 };
+const DIALOG_UNIT = { x: 1.5, y: 1.625 };
+
+const args = process.argv.slice(2);
+const option = name => {
+  const i = args.indexOf(name);
+  if (i < 0) return null;
+  const value = args[i + 1];
+  args.splice(i, 2);
+  return value;
+};
+const site = resolve(option('--site') || 'build-web');
+const capture = option('--capture');
+const data = option('--data');
+const out = resolve(option('--out') || join(site, 'test-results'));
+const positions = args.length ? args : ['1:2:8'];
+if (!capture || !data) {
+  console.error('usage: browser_test.mjs --site DIR --capture PROGRAM --data DIR [--out DIR] POSITION...');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ttf': 'font/ttf' };
+
+function serve(root) {
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = join(root, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(root) || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+    res.end(readFileSync(file));
+  });
+  return new Promise(ok => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+// The frame the page was handed, as a binary PPM (GL's rows run bottom up).
+async function pageFrame(chrome) {
+  const info = await chrome.evaluate('({w: Module.kestraluneFrame.width, h: Module.kestraluneFrame.height})');
+  const base64 = await chrome.evaluate(`(() => {
+    const f = Module.kestraluneFrame.rgba; let s = '';
+    for (let i = 0; i < f.length; i += 32768) s += String.fromCharCode.apply(null, f.subarray(i, i + 32768));
+    return btoa(s); })()`);
+  const rgba = Buffer.from(base64, 'base64');
+  const { w, h } = info;
+  const rgb = Buffer.alloc(w * h * 3);
+  for (let y = 0; y < h; ++y)
+    for (let x = 0; x < w; ++x)
+      for (let k = 0; k < 3; ++k) rgb[(y * w + x) * 3 + k] = rgba[((h - 1 - y) * w + x) * 4 + k];
+  return { w, h, ppm: Buffer.concat([Buffer.from(`P6\n${w} ${h}\n255\n`), rgb]) };
+}
+
+const status = chrome => chrome.evaluate('JSON.parse(UTF8ToString(Module._kestralune_status()))');
+const order = s => (s.song * 256 + s.order) * 256 + s.row;
+
+async function runPosition(base, position) {
+  const failures = [];
+  const chrome = await Chrome.launch({ width: 1024, height: 768 });
+  try {
+    await chrome.open(`${base}/index.html?from=${position}`);
+    await chrome.waitFor('typeof Module !== "undefined" && Module.calledRun === true', 60000, 'the program to start');
+    // The launcher is up once its first frame has been drawn into the canvas.
+    await chrome.waitFor('document.getElementById("canvas").width > 100', 30000, 'the launcher');
+    await sleep(1000);
+    const rect = await chrome.evaluate(`(() => { const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect(); return {x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height}; })()`);
+    writeFileSync(join(out, 'launcher.png'), await chrome.screenshot());
+    await chrome.click(rect.x + RUN_DEMO.x * DIALOG_UNIT.x * rect.sx, rect.y + RUN_DEMO.y * DIALOG_UNIT.y * rect.sy);
+    const t0 = Date.now();
+    await chrome.waitFor('!!Module.kestraluneFrame', 600000, `the first frame at ${position}`);
+    const caughtUp = (Date.now() - t0) / 1000;
+    const frame = await pageFrame(chrome);
+    const webFile = join(out, `web-${position.replaceAll(':', '-')}.ppm`);
+    writeFileSync(webFile, frame.ppm);
+
+    // The music goes on from there: the position advances, and the page keeps drawing.
+    const first = await status(chrome);
+    await sleep(3000);
+    const later = await status(chrome);
+    if (!later.playing || order(later) <= order(first))
+      failures.push(`the music position did not advance: ${JSON.stringify(first)} then ${JSON.stringify(later)}`);
+    await sleep(2000);
+    const fps = (await status(chrome)).fps;
+    writeFileSync(join(out, `page-${position.replaceAll(':', '-')}.png`), await chrome.screenshot());
+    const errors = chrome.console.filter(l => /exception|abort|RuntimeError/i.test(l));
+    if (errors.length) failures.push('the page reported errors:\n  ' + errors.join('\n  '));
+    const started = chrome.console.find(l => l.includes('the show starts at')) || '(no start line)';
+
+    // The native still of the same frame, at the size and depth the launcher chose.
+    const bits = 16;  // the launcher's first display mode is 640 x 480 x 16
+    const nativeFile = join(out, `native-${position.replaceAll(':', '-')}.png`);
+    execFileSync(capture, ['--data', resolve(data), '-o', nativeFile, '--at', position, '--mode', `${frame.w}x${frame.h}x${bits}`],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'pipe' });
+    let psnr;
+    try {
+      psnr = execFileSync('compare', ['-metric', 'PSNR', nativeFile, webFile, 'null:'], { stdio: 'pipe' }).toString();
+    } catch (e) {
+      psnr = (e.stderr || '').toString();  // compare exits 1 when the pictures differ at all
+    }
+    const db = /inf/i.test(psnr) ? Infinity : parseFloat(psnr);
+    if (!(db >= MIN_PSNR)) failures.push(`the frame differs from the native still: PSNR ${psnr.trim()} dB < ${MIN_PSNR}`);
+    console.log(`${position}: ${frame.w}x${frame.h}, brought forward in ${caughtUp.toFixed(1)} s (${started.trim()}); ` +
+                `PSNR ${Number.isFinite(db) ? db.toFixed(2) : psnr.trim()} dB; music ${first.song}:${first.order}:${first.row} -> ` +
+                `${later.song}:${later.order}:${later.row} in 3 s; ${fps} frames/s`);
+  } catch (e) {
+    failures.push(e.message);
+  } finally {
+    await chrome.close();
+  }
+  return failures;
+}
+
+const server = await serve(site);
+const base = `http://127.0.0.1:${server.address().port}`;
+let failed = 0;
+for (const position of positions) {
+  const failures = await runPosition(base, position);
+  for (const f of failures) console.error(`FAIL ${position}: ${f}`);
+  if (failures.length) failed += 1;
+}
+server.close();
+console.log(failed ? `${failed} of ${positions.length} positions failed` : `all ${positions.length} positions passed`);
+process.exit(failed ? 1 : 0);
