@@ -228,3 +228,31 @@ TEST_F(RunLoopTest, PacedLoopSleepsWhenNoFrameIsDue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A late start leaves the virtual clock for the real one: the readings go on from where the
+// virtual clock stood (wrap included), at the real pace, and a plain switch back forgets it.
+TEST_F(RunLoopTest, RealClockContinuesFromTheVirtualReading) {
+  const uint32_t cases[] = {0u, 123456789u, 0xFFFFFFF0u};
+  for (uint32_t start : cases) {
+    ClockSetVirtual(true, start);
+    ClockAdvance(5000);
+    const uint32_t virtualNow = timeGetTime();
+    ClockContinueReal();
+    EXPECT_FALSE(ClockIsVirtual());
+    const uint32_t first = timeGetTime();
+    EXPECT_LT(static_cast<uint32_t>(first - virtualNow), 1000u) << "start " << start;
+    ClockSleep(20);
+    const uint32_t later = timeGetTime();
+    EXPECT_GE(static_cast<uint32_t>(later - first), 20u) << "start " << start;
+    EXPECT_LT(static_cast<uint32_t>(later - first), 5000u) << "start " << start;
+  }
+  // Without a virtual clock to continue from, nothing changes.
+  ClockSetVirtual(false);
+  const uint32_t before = timeGetTime();
+  ClockContinueReal();
+  EXPECT_LT(static_cast<uint32_t>(timeGetTime() - before), 1000u);
+}
+
+}  // namespace

@@ -287,3 +287,44 @@ TEST(SoundDeviceTest, DummyDeviceOpensListsAndReopens) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace sound_fixture;
+
+// A late start renders the music itself up to its first frame, then hands it to the device:
+// the heard position goes on from where the host output left it, and the device plays on.
+TEST(SoundDeviceTest, HostOutputMovesOntoTheDeviceWhereItStands) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SoundReset();
+  // Only a running host-driven output moves.
+  EXPECT_FALSE(SoundMoveToDevice());
+  SoundSetOutputMode(SoundOutputHost);
+  FSOUND_SetBufferSize(50);
+  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0));
+  MusicModule* m = Load(MakeModule(3));
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  Render(70 * kFramesPerRow + kFramesPerRow / 4);  // order 1, row 6
+  ASSERT_EQ(FMUSIC_GetOrder(m), 1);
+  ASSERT_EQ(FMUSIC_GetRow(m), 6);
+  ASSERT_TRUE(SoundMoveToDevice()) << "error " << FSOUND_GetError();
+  EXPECT_EQ(SoundGetOutputMode(), SoundOutputDevice);
+  EXPECT_EQ(FMUSIC_GetOrder(m), 1);
+  EXPECT_GE(FMUSIC_GetRow(m), 6);
+  EXPECT_LE(FMUSIC_GetRow(m), 7);
+  // The host can no longer render, nor move the output again.
+  int16_t buffer[64];
+  EXPECT_EQ(SoundRender(buffer, 32), 0);
+  EXPECT_FALSE(SoundMoveToDevice());
+  // The device plays on from there (a row lasts 120 ms).
+  int order = 1, row = 6;
+  for (int wait = 0; wait < 100 && order == 1 && row <= 8; ++wait) {
+    ClockSleep(50);
+    order = FMUSIC_GetOrder(m);
+    row = FMUSIC_GetRow(m);
+  }
+  EXPECT_TRUE(order == 2 || (order == 1 && row > 8)) << "order " << order << " row " << row;
+  SoundReset();
+}
+
+}  // namespace
