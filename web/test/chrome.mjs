@@ -32,6 +32,8 @@ export class Chrome {
     const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
     const page = targets.find(t => t.type === 'page');
     const chrome = new Chrome(proc, profile, page.webSocketDebuggerUrl);
+    chrome.stderr = () => stderr;
+    proc.on('exit', (code, signal) => { chrome.exited = `chromium exited (${signal || code})`; chrome.failAll(); });
     await chrome.connect();
     return chrome;
   }
@@ -55,6 +57,7 @@ export class Chrome {
         resolve();
       };
       this.ws.onerror = e => reject(new Error('DevTools connection failed: ' + e.message));
+      this.ws.onclose = () => { this.exited = this.exited || 'the DevTools connection closed'; this.failAll(); };
       this.ws.onmessage = event => {
         const message = JSON.parse(event.data);
         if (message.id && this.pending.has(message.id)) {
@@ -76,7 +79,15 @@ export class Chrome {
     });
   }
 
+  // Fails every call still waiting for an answer: the browser is gone.
+  failAll() {
+    const why = new Error((this.exited || 'the browser went away') + '; its last words: ' + (this.stderr ? this.stderr().slice(-1500) : ''));
+    for (const { reject } of this.pending.values()) reject(why);
+    this.pending.clear();
+  }
+
   send(method, params = {}) {
+    if (this.exited) return Promise.reject(new Error(this.exited));
     const id = this.nextId++;
     this.ws.send(JSON.stringify({ id, method, params }));
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
