@@ -85,6 +85,8 @@ async function runPosition(base, position) {
     const rect = await chrome.evaluate(`(() => { const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect(); return {x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height}; })()`);
     writeFileSync(join(out, 'launcher.png'), await chrome.screenshot());
+    // The music position when the first frame is handed over, read by the page at that moment.
+    await chrome.evaluate('Module.kestraluneFrameReady = () => { window.statusAtFrame = UTF8ToString(Module._kestralune_status()); }');
     await chrome.click(rect.x + RUN_DEMO.x * DIALOG_UNIT.x * rect.sx, rect.y + RUN_DEMO.y * DIALOG_UNIT.y * rect.sy);
     const t0 = Date.now();
     await chrome.waitFor('!!Module.kestraluneFrame', 600000, `the first frame at ${position}`);
@@ -93,8 +95,12 @@ async function runPosition(base, position) {
     const webFile = join(out, `web-${position.replaceAll(':', '-')}.ppm`);
     writeFileSync(webFile, frame.ppm);
 
-    // The music goes on from there: the position advances, and the page keeps drawing.
-    const first = await status(chrome);
+    // The show starts at the position asked, and the music goes on from there.
+    const first = JSON.parse(await chrome.evaluate('window.statusAtFrame'));
+    const [song, ord, row] = position.split(':').map(Number);
+    const asked = { song, order: ord, row };
+    if (order(first) < order(asked) || first.song !== asked.song)
+      failures.push(`the first frame is at ${first.song}:${first.order}:${first.row}, not at ${position}`);
     await sleep(3000);
     const later = await status(chrome);
     if (!later.playing || order(later) <= order(first))
@@ -121,7 +127,7 @@ async function runPosition(base, position) {
     if (!(db >= MIN_PSNR)) failures.push(`the frame differs from the native still: PSNR ${psnr.trim()} dB < ${MIN_PSNR}`);
     console.log(`${position}: ${frame.w}x${frame.h}, brought forward in ${caughtUp.toFixed(1)} s (${started.trim()}); ` +
                 `PSNR ${Number.isFinite(db) ? db.toFixed(2) : psnr.trim()} dB; music ${first.song}:${first.order}:${first.row} -> ` +
-                `${later.song}:${later.order}:${later.row} in 3 s; ${fps} frames/s`);
+                `${later.song}:${later.order}:${later.row} 3 s or more later; ${fps} frames/s`);
   } catch (e) {
     failures.push(e.message);
   } finally {
