@@ -98,22 +98,31 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
   }
 }
 
+void RunLoopLateFrame(bool drawn) {
+  // As the run loop: the period is read before the frame runs.
+  const uint32_t period = show.frameMs > 0 ? static_cast<uint32_t>(show.frameMs) : 0u;
+  RunLoopFrameStart();
+  if (drawn) {
+    GlWindowBeginFrame();
+    Timeline();
+  } else {
+    StepUnseenFrame();
+  }
+  // NOTE: the music due is counted from the start of the late start, not per frame, so that
+  // periods whose samples are not whole numbers round as the capture tool rounds them.
+  runLoop.lateMs += period;
+  ClockAdvance(period);
+  const uint64_t due = runLoop.lateMs * static_cast<uint64_t>(SoundGetMixRate()) / 1000;
+  runLoop.lateAudio.resize(static_cast<size_t>(due - runLoop.lateRendered) * 2);
+  SoundRender(runLoop.lateAudio.data(), static_cast<int>(due - runLoop.lateRendered));
+  runLoop.lateRendered = due;
+}
+
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)()) {
-  const uint64_t rate = static_cast<uint64_t>(SoundGetMixRate());
-  std::vector<int16_t> audio;
-  uint64_t frames = 0, elapsedMs = 0, rendered = 0;
+  uint64_t frames = 0;
   for (; frames < limit; ++frames) {
     if (ComparePositions(ShowPositionNow(), target) >= 0) break;
-    // As the run loop: the period is read before the frame runs.
-    const uint32_t period = show.frameMs > 0 ? static_cast<uint32_t>(show.frameMs) : 0u;
-    RunLoopFrameStart();
-    StepUnseenFrame();
-    elapsedMs += period;
-    ClockAdvance(period);
-    const uint64_t due = elapsedMs * rate / 1000;
-    audio.resize(static_cast<size_t>(due - rendered) * 2);
-    SoundRender(audio.data(), static_cast<int>(due - rendered));
-    rendered = due;
+    RunLoopLateFrame(false);
     if (yield && frames % 64 == 63) yield();
   }
   return frames;
@@ -168,9 +177,16 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
 #else
     void (*yield)() = nullptr;
 #endif
-    const uint64_t stepped = RunLoopCatchUp(runLoop.startAt, kRunLoopCatchUpLimit, yield);
+    uint64_t stepped = 0;
+    for (const ShowPosition& at : runLoop.stillsAt) {
+      stepped += RunLoopCatchUp(at, kRunLoopCatchUpLimit, yield);
+      RunLoopLateFrame(true);
+      stepped += 1;
+      if (runLoop.still) runLoop.still();
+    }
+    stepped += RunLoopCatchUp(runLoop.startAt, kRunLoopCatchUpLimit, yield);
     const ShowPosition reached = ShowPositionNow();
-    std::fprintf(stderr, "kestralune: the show starts at %s (asked %s) after %llu frames unseen\n",
+    std::fprintf(stderr, "kestralune: the show starts at %s (asked %s) after %llu frames\n",
                  FormatPosition(reached).c_str(), FormatPosition(runLoop.startAt).c_str(),
                  static_cast<unsigned long long>(stepped));
     const bool moved = SoundMoveToDevice();

@@ -2,6 +2,7 @@
 // frame-rate measurement and limiter, and the end of the run.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "app/show_position.h"
 
@@ -16,7 +17,14 @@ struct RunLoopState {
   uint32_t stalls = 0;          // paced: times the loop fell so far behind that it resumed from now
   bool startLater = false;      // the run starts at startAt (see RunLoopCatchUp)
   ShowPosition startAt;
+  // On the way to startAt, the first frame at each of these (ascending, all before startAt) is
+  // drawn in full and handed to `still` before the show moves on.
+  std::vector<ShowPosition> stillsAt;
+  void (*still)() = nullptr;
   void (*afterFirstDraw)() = nullptr;  // called once, after the first frame drawn, before it is shown
+  uint64_t lateMs = 0;          // a late start: virtual milliseconds stepped so far
+  uint64_t lateRendered = 0;    // ... and music frames rendered for them
+  std::vector<int16_t> lateAudio;  // the music rendered for a frame (dropped)
 };
 
 // How far behind its frames the paced loop may fall before it resumes from the present instead
@@ -60,6 +68,9 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
 // host-driven output. Stops after `limit` frames (a position the show never reaches); `yield`,
 // when set, is called every few frames. Returns the frames stepped.
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)());
+// One frame of a late start: the timeline drawn in full (`drawn`: a still, to be read before the
+// next frame) or unseen, then the virtual clock and the music moved on by the frame's period.
+void RunLoopLateFrame(bool drawn);
 // Draws one frame (timeline, optional frame rate) and swaps.
 void RunLoopDrawFrame();
 void RunLoopReset();

@@ -18,7 +18,7 @@
 namespace {
 
 // Reads the frame just drawn (the show's own frame, before it is scaled to the page).
-void HandFirstFrame() {
+void HandFrame() {
   const int w = view.viewportWidth, h = view.viewportHeight;
   std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -31,15 +31,30 @@ void HandFirstFrame() {
 void WebPageSetUp() {
   const std::string from = WebPageParameter("from");
   if (from.empty()) return;
-  ShowPosition position;
-  if (!ParsePosition(from.c_str(), &position)) {
-    std::fprintf(stderr, "kestralune: from=%s is not a position song:order:row (song 1-3); the show starts at its beginning\n",
-                 from.c_str());
-    return;
+  std::vector<ShowPosition> positions;
+  size_t begin = 0;
+  for (;;) {
+    const size_t end = from.find(',', begin);
+    const std::string item = from.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    ShowPosition position;
+    if (!ParsePosition(item.c_str(), &position) ||
+        (!positions.empty() && ComparePositions(positions.back(), position) >= 0)) {
+      std::fprintf(stderr,
+                   "kestralune: from=%s is not a position song:order:row (song 1-3), or a list of them in ascending "
+                   "order; the show starts at its beginning\n",
+                   from.c_str());
+      return;
+    }
+    positions.push_back(position);
+    if (end == std::string::npos) break;
+    begin = end + 1;
   }
   runLoop.startLater = true;
-  runLoop.startAt = position;
-  runLoop.afterFirstDraw = HandFirstFrame;
+  runLoop.startAt = positions.back();
+  positions.pop_back();
+  runLoop.stillsAt = positions;
+  runLoop.still = HandFrame;
+  runLoop.afterFirstDraw = HandFrame;
 }
 
 // The page's view of the running show, as JSON: the music position, the frames drawn and

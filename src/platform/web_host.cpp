@@ -41,6 +41,8 @@ EM_JS(void, WebEnded, (int code), {
 
 EM_JS(void, WebFrame, (int width, int height, const unsigned char* rgba), {
   Module.kestraluneFrame = {width: width, height: height, rgba: HEAPU8.slice(rgba, rgba + width * height * 4)};
+  Module.kestraluneFrames = Module.kestraluneFrames || [];
+  Module.kestraluneFrames.push(Module.kestraluneFrame);
   if (Module.kestraluneFrameReady) Module.kestraluneFrameReady(Module.kestraluneFrame);
 });
 

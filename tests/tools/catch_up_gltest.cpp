@@ -1,6 +1,6 @@
 // A run that starts later in the show (the web page's from=) gets there the way capture does:
 // brought forward unseen to a position, its first frame is the frame capture draws at that
-// position, pixel for pixel, after the same number of frames.
+// position, pixel for pixel, after the same number of frames; so is a still drawn on the way.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,42 +66,54 @@ class CatchUpTest : public ::testing::Test {
   char previous[4096] = {};
 };
 
-TEST_F(CatchUpTest, LateStartDrawsTheFrameCaptureDrawsThere) {
-  // The island, eight rows after its section began with a frame period of its own.
-  const ShowPosition target{1, 2, 8};
+TEST_F(CatchUpTest, LateStartDrawsTheFramesCaptureDrawsThere) {
+  // The island, eight rows after its section began with a frame period of its own; then a still
+  // on the way there, the later one a row after an order change.
+  const ShowPosition still{1, 2, 8};
+  const ShowPosition target{1, 3, 1};
   constexpr uint64_t kLimit = 20000;
 
-  // Capture: only the frames at or past the position are drawn in full.
+  // Capture: only the frames at or past the first position are drawn in full.
   ASSERT_TRUE(OpenFromTheStart());
-  const PictureFilter wanted = [&](const ShowFrame& f) { return ComparePositions(f.position, target) >= 0; };
+  const PictureFilter wanted = [&](const ShowFrame& f) { return ComparePositions(f.position, still) >= 0; };
   ShowFrame frame;
-  do {
-    CaptureSessionFrame(&frame, false, wanted);
-  } while (ComparePositions(frame.position, target) < 0 && frame.index < kLimit);
-  ASSERT_GE(ComparePositions(frame.position, target), 0) << "capture never reached " << FormatPosition(target);
-  const uint64_t captureIndex = frame.index;
-  const ShowPosition capturePosition = frame.position;
-  const std::vector<uint8_t> captured = ReadFrame();
+  std::vector<uint8_t> captured[2];
+  uint64_t captureIndex[2] = {0, 0};
+  std::string capturePosition[2];
+  for (int i = 0; i < 2; ++i) {
+    const ShowPosition& at = i == 0 ? still : target;
+    do {
+      CaptureSessionFrame(&frame, false, wanted);
+    } while (ComparePositions(frame.position, at) < 0 && frame.index < kLimit);
+    ASSERT_GE(ComparePositions(frame.position, at), 0) << "capture never reached " << FormatPosition(at);
+    captureIndex[i] = frame.index;
+    capturePosition[i] = FormatPosition(frame.position);
+    captured[i] = ReadFrame();
+  }
   CaptureSessionClose();
   // A picture, not a blank: sky, sea and land.
   std::vector<bool> seen(1 << 15);
   size_t shades = 0;
-  for (size_t i = 0; i + 2 < captured.size(); i += 3) {
-    const size_t key = (captured[i] >> 3) << 10 | (captured[i + 1] >> 3) << 5 | captured[i + 2] >> 3;
+  for (size_t i = 0; i + 2 < captured[0].size(); i += 3) {
+    const size_t key = (captured[0][i] >> 3) << 10 | (captured[0][i + 1] >> 3) << 5 | captured[0][i + 2] >> 3;
     if (!seen[key]) seen[key] = true, ++shades;
   }
   EXPECT_GT(shades, 100u);
 
-  // The late start: stepped unseen from the same beginning, then one frame drawn.
+  // The late start: stepped unseen from the same beginning, the still drawn on the way, then
+  // the first frame at the target drawn as the run loop draws it.
   ASSERT_TRUE(OpenFromTheStart());
-  const uint64_t stepped = RunLoopCatchUp(target, kLimit, nullptr);
-  EXPECT_EQ(stepped, captureIndex);
+  uint64_t stepped = RunLoopCatchUp(still, kLimit, nullptr);
+  EXPECT_EQ(stepped, captureIndex[0]);
+  EXPECT_EQ(FormatPosition(ShowPositionNow()), capturePosition[0]);
+  RunLoopLateFrame(true);
+  EXPECT_TRUE(ReadFrame() == captured[0]) << "the still differs from capture's frame at " << capturePosition[0];
+  stepped += 1 + RunLoopCatchUp(target, kLimit, nullptr);
+  EXPECT_EQ(stepped, captureIndex[1]);
   CaptureSessionFrame(&frame, false);
-  EXPECT_EQ(FormatPosition(frame.position), FormatPosition(capturePosition));
-  const std::vector<uint8_t> drawn = ReadFrame();
+  EXPECT_EQ(FormatPosition(frame.position), capturePosition[1]);
+  EXPECT_TRUE(ReadFrame() == captured[1]) << "the first frame differs from capture's at " << capturePosition[1];
   CaptureSessionClose();
-  EXPECT_TRUE(drawn == captured) << "the frame after the late start differs from capture's at "
-                                 << FormatPosition(capturePosition);
 
   // A position the show never reaches stops at the limit.
   ASSERT_TRUE(OpenFromTheStart());

@@ -1,11 +1,12 @@
 // The web build in headless Chromium, as a viewer uses it: the page is served from a local
-// server, the launcher appears in the canvas, a real click on "Run DEMO" starts the show, the
-// music position advances, and the first frame drawn at each asked position matches the native
-// program's still of the same frame (kestralune-capture --at, same size and colour depth) to
-// at least MIN_PSNR dB.
+// server, the launcher appears in the canvas, a real click on "Run DEMO" starts the show at
+// the last of the positions asked (the page's from= parameter), the first frame at each of the
+// others is handed over on the way, the music position advances from the start, and every
+// frame handed over matches the native program's still of the same frame (kestralune-capture
+// --at, same size and colour depth) to at least MIN_PSNR dB.
 // Usage: node --experimental-websocket web/test/browser_test.mjs --site build-web
 //          --capture build/tools/capture/kestralune-capture --data build [--out DIR] POSITION...
-// Each position runs in a fresh page. Exit 0 when every check passes.
+// Exit 0 when every check passes.
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
@@ -30,7 +31,7 @@ const site = resolve(option('--site') || 'build-web');
 const capture = option('--capture');
 const data = option('--data');
 const out = resolve(option('--out') || join(site, 'test-results'));
-const positions = args.length ? args : ['1:2:8'];
+const positions = args.length ? args : ['1:0:8', '1:2:8'];
 if (!capture || !data) {
   console.error('usage: browser_test.mjs --site DIR --capture PROGRAM --data DIR [--out DIR] POSITION...');
   process.exit(2);
@@ -54,11 +55,11 @@ function serve(root) {
   return new Promise(ok => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
-// The frame the page was handed, as a binary PPM (GL's rows run bottom up).
-async function pageFrame(chrome) {
-  const info = await chrome.evaluate('({w: Module.kestraluneFrame.width, h: Module.kestraluneFrame.height})');
+// Frame `index` the page was handed, as a binary PPM (GL's rows run bottom up).
+async function pageFrame(chrome, index) {
+  const info = await chrome.evaluate(`({w: Module.kestraluneFrames[${index}].width, h: Module.kestraluneFrames[${index}].height})`);
   const base64 = await chrome.evaluate(`(() => {
-    const f = Module.kestraluneFrame.rgba; let s = '';
+    const f = Module.kestraluneFrames[${index}].rgba; let s = '';
     for (let i = 0; i < f.length; i += 32768) s += String.fromCharCode.apply(null, f.subarray(i, i + 32768));
     return btoa(s); })()`);
   const rgba = Buffer.from(base64, 'base64');
@@ -72,12 +73,25 @@ async function pageFrame(chrome) {
 
 const status = chrome => chrome.evaluate('JSON.parse(UTF8ToString(Module._kestralune_status()))');
 const order = s => (s.song * 256 + s.order) * 256 + s.row;
+const parse = p => { const [song, ord, row] = p.split(':').map(Number); return { song, order: ord, row }; };
+const name = p => p.replaceAll(':', '-');
 
-async function runPosition(base, position) {
+// PSNR in dB of two pictures of the same size (ImageMagick's compare).
+function psnr(a, b) {
+  let text;
+  try {
+    text = execFileSync('compare', ['-metric', 'PSNR', a, b, 'null:'], { stdio: 'pipe' }).toString();
+  } catch (e) {
+    text = (e.stderr || '').toString();  // compare exits 1 when the pictures differ at all
+  }
+  return /inf/i.test(text) ? Infinity : parseFloat(text);
+}
+
+async function run(base, positions) {
   const failures = [];
   const chrome = await Chrome.launch({ width: 1024, height: 768 });
   try {
-    await chrome.open(`${base}/index.html?from=${position}`);
+    await chrome.open(`${base}/index.html?from=${positions.join(',')}`);
     await chrome.waitFor('typeof Module !== "undefined" && Module.calledRun === true', 60000, 'the program to start');
     // The launcher is up once its first frame has been drawn into the canvas.
     await chrome.waitFor('document.getElementById("canvas").width > 100', 30000, 'the launcher');
@@ -85,49 +99,50 @@ async function runPosition(base, position) {
     const rect = await chrome.evaluate(`(() => { const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect(); return {x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height}; })()`);
     writeFileSync(join(out, 'launcher.png'), await chrome.screenshot());
-    // The music position when the first frame is handed over, read by the page at that moment.
-    await chrome.evaluate('Module.kestraluneFrameReady = () => { window.statusAtFrame = UTF8ToString(Module._kestralune_status()); }');
+    // The music position at each frame handed over, read by the page at that moment.
+    await chrome.evaluate(`window.statusAtFrames = [];
+      Module.kestraluneFrameReady = () => window.statusAtFrames.push(UTF8ToString(Module._kestralune_status()));`);
     await chrome.click(rect.x + RUN_DEMO.x * DIALOG_UNIT.x * rect.sx, rect.y + RUN_DEMO.y * DIALOG_UNIT.y * rect.sy);
     const t0 = Date.now();
-    await chrome.waitFor('!!Module.kestraluneFrame', 600000, `the first frame at ${position}`);
+    await chrome.waitFor(`(Module.kestraluneFrames || []).length >= ${positions.length}`, 1800000,
+                         `the frames at ${positions.join(', ')}`);
     const caughtUp = (Date.now() - t0) / 1000;
-    const frame = await pageFrame(chrome);
-    const webFile = join(out, `web-${position.replaceAll(':', '-')}.ppm`);
-    writeFileSync(webFile, frame.ppm);
+    const atFrames = (await chrome.evaluate('window.statusAtFrames')).map(t => JSON.parse(t));
 
-    // The show starts at the position asked, and the music goes on from there.
-    const first = JSON.parse(await chrome.evaluate('window.statusAtFrame'));
-    const [song, ord, row] = position.split(':').map(Number);
-    const asked = { song, order: ord, row };
-    if (order(first) < order(asked) || first.song !== asked.song)
-      failures.push(`the first frame is at ${first.song}:${first.order}:${first.row}, not at ${position}`);
+    // The show starts at the last position, and the music goes on from there.
+    const first = atFrames[positions.length - 1];
     await sleep(3000);
     const later = await status(chrome);
     if (!later.playing || order(later) <= order(first))
       failures.push(`the music position did not advance: ${JSON.stringify(first)} then ${JSON.stringify(later)}`);
     await sleep(2000);
     const fps = (await status(chrome)).fps;
-    writeFileSync(join(out, `page-${position.replaceAll(':', '-')}.png`), await chrome.screenshot());
+    writeFileSync(join(out, `page-${name(positions[positions.length - 1])}.png`), await chrome.screenshot());
     const errors = chrome.console.filter(l => /exception|abort|RuntimeError/i.test(l));
     if (errors.length) failures.push('the page reported errors:\n  ' + errors.join('\n  '));
-    const started = chrome.console.find(l => l.includes('the show starts at')) || '(no start line)';
+    console.log(`${positions.length} position(s) reached in ${caughtUp.toFixed(1)} s; music ` +
+                `${first.song}:${first.order}:${first.row} at the start, ${later.song}:${later.order}:${later.row} ` +
+                `3 s or more later; ${fps} frames/s`);
 
-    // The native still of the same frame, at the size and depth the launcher chose.
-    const bits = 16;  // the launcher's first display mode is 640 x 480 x 16
-    const nativeFile = join(out, `native-${position.replaceAll(':', '-')}.png`);
-    execFileSync(capture, ['--data', resolve(data), '-o', nativeFile, '--at', position, '--mode', `${frame.w}x${frame.h}x${bits}`],
-                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'pipe' });
-    let psnr;
-    try {
-      psnr = execFileSync('compare', ['-metric', 'PSNR', nativeFile, webFile, 'null:'], { stdio: 'pipe' }).toString();
-    } catch (e) {
-      psnr = (e.stderr || '').toString();  // compare exits 1 when the pictures differ at all
+    for (let i = 0; i < positions.length; ++i) {
+      const p = positions[i];
+      const at = atFrames[i];
+      const asked = parse(p);
+      if (order(at) < order(asked) || at.song !== asked.song)
+        failures.push(`the frame for ${p} is at ${at.song}:${at.order}:${at.row}`);
+      const frame = await pageFrame(chrome, i);
+      const webFile = join(out, `web-${name(p)}.ppm`);
+      writeFileSync(webFile, frame.ppm);
+      // The native still of the same frame, at the size and depth the launcher chose.
+      const bits = 16;  // the launcher's first display mode is 640 x 480 x 16
+      const nativeFile = join(out, `native-${name(p)}.png`);
+      execFileSync(capture, ['--data', resolve(data), '-o', nativeFile, '--at', p, '--mode', `${frame.w}x${frame.h}x${bits}`],
+                   { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'pipe' });
+      const db = psnr(nativeFile, webFile);
+      if (!(db >= MIN_PSNR)) failures.push(`the frame at ${p} differs from the native still: PSNR ${db} dB < ${MIN_PSNR}`);
+      console.log(`${p}: frame at ${at.song}:${at.order}:${at.row}, ${frame.w}x${frame.h}, PSNR ` +
+                  `${Number.isFinite(db) ? db.toFixed(2) : 'inf'} dB against the native still`);
     }
-    const db = /inf/i.test(psnr) ? Infinity : parseFloat(psnr);
-    if (!(db >= MIN_PSNR)) failures.push(`the frame differs from the native still: PSNR ${psnr.trim()} dB < ${MIN_PSNR}`);
-    console.log(`${position}: ${frame.w}x${frame.h}, brought forward in ${caughtUp.toFixed(1)} s (${started.trim()}); ` +
-                `PSNR ${Number.isFinite(db) ? db.toFixed(2) : psnr.trim()} dB; music ${first.song}:${first.order}:${first.row} -> ` +
-                `${later.song}:${later.order}:${later.row} 3 s or more later; ${fps} frames/s`);
   } catch (e) {
     failures.push(e.message);
   } finally {
@@ -138,12 +153,9 @@ async function runPosition(base, position) {
 
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}`;
-let failed = 0;
-for (const position of positions) {
-  const failures = await runPosition(base, position);
-  for (const f of failures) console.error(`FAIL ${position}: ${f}`);
-  if (failures.length) failed += 1;
-}
+positions.sort((a, b) => order(parse(a)) - order(parse(b)));
+const failures = await run(base, positions);
+for (const f of failures) console.error(`FAIL: ${f}`);
 server.close();
-console.log(failed ? `${failed} of ${positions.length} positions failed` : `all ${positions.length} positions passed`);
-process.exit(failed ? 1 : 0);
+console.log(failures.length ? `${failures.length} check(s) failed` : `all ${positions.length} position(s) passed`);
+process.exit(failures.length ? 1 : 0);
