@@ -142,8 +142,17 @@ export class Chrome {
 
   async close() {
     try { await this.send('Browser.close'); } catch (e) { /* already gone */ }
-    await sleep(200);
-    this.proc.kill('SIGKILL');
-    rmSync(this.profile, { recursive: true, force: true });
+    const gone = () => this.proc.exitCode !== null || this.proc.signalCode !== null;
+    for (let i = 0; i < 50 && !gone(); ++i) await sleep(100);
+    if (!gone()) this.proc.kill('SIGKILL');
+    // Its helper processes may still be writing to the profile for a moment.
+    for (let i = 0; i < 20; ++i) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        await sleep(250);
+      }
+    }
   }
 }
