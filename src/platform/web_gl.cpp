@@ -62,6 +62,7 @@ void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLb
 void emscripten_glEnableVertexAttribArray(GLuint index);
 void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
 void emscripten_glActiveTexture(GLenum texture);
+void emscripten_glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
 }
 
 namespace {
@@ -174,6 +175,8 @@ struct State {
   float fogColour[4] = {0, 0, 0, 0};
   float pointSize = 1.0f;
   GLenum polygonMode = GL_FILL;
+  bool scissor = false;
+  GLint scissorBox[4] = {0, 0, 0, 0};
 
   // the vertex being built
   float colour[4] = {1, 1, 1, 1};
@@ -471,6 +474,10 @@ void Upload() {
 
 void Draw(GLenum mode, const std::vector<Vertex>& vertices) {
   if (vertices.empty()) return;
+  // A frame confined to one pixel is one nobody sees and whose picture the next frame clears
+  // (the show's stepped frames): that pixel is all its draws could change, so they are left
+  // out. In a browser each draw is a call out of the program and vertex work on the CPU.
+  if (gl.scissor && gl.scissorBox[2] <= 1 && gl.scissorBox[3] <= 1) return;
   Upload();
   emscripten_glUniform1i(gl.uPoints, mode == GL_POINTS ? 1 : 0);
   emscripten_glBindVertexArray(gl.vertexArray);
@@ -540,6 +547,7 @@ void Flush() {
 }
 
 bool FixedCap(GLenum cap, bool on) {
+  if (cap == GL_SCISSOR_TEST) gl.scissor = on;  // noted, and WebGL does it too
   if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) {
     gl.lights[cap - GL_LIGHT0].on = on;
     return true;
@@ -584,6 +592,13 @@ GLboolean glIsEnabled(GLenum cap) {
 void glHint(GLenum target, GLenum mode) {
   // Only the hints WebGL knows reach it; the fixed-function ones have nothing to steer here.
   if (target == GL_GENERATE_MIPMAP_HINT || target == GL_FRAGMENT_SHADER_DERIVATIVE_HINT) emscripten_glHint(target, mode);
+}
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  gl.scissorBox[0] = x;
+  gl.scissorBox[1] = y;
+  gl.scissorBox[2] = width;
+  gl.scissorBox[3] = height;
+  emscripten_glScissor(x, y, width, height);
 }
 void glShadeModel(GLenum) {}  // smooth shading only: the show never asks for flat
 void glPolygonMode(GLenum, GLenum mode) { gl.polygonMode = mode; }
