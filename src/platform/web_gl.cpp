@@ -161,8 +161,7 @@ struct State {
   Mat4 projection[kProjectionDepth];
   int projectionTop = 0;
 
-  bool lighting = false, fog = false, texture2d = false, pointSmooth = false, normalize = false,
-       colourMaterial = false;
+  bool lighting = false, fog = false, texture2d = false, pointSmooth = false;
   Light lights[kLights];
   float materialAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
   float materialDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
@@ -195,7 +194,6 @@ struct State {
   std::map<GLuint, std::vector<ListOp>> lists;
   GLuint nextList = 1;
   GLuint compiling = 0;
-  bool compileAndExecute = false;
   GLuint listBase = 0;
 };
 
@@ -402,13 +400,14 @@ Mat4& Current() {
 
 void MultiplyCurrent(const Mat4& by) { Current() = Multiply(Current(), by); }
 
+// While a list is being compiled, adds the call to it and returns true (the call is not run).
 bool Record(ListOp::Kind kind, std::initializer_list<float> args = {}, GLenum e = 0) {
   if (!gl.compiling) return false;
   ListOp op{kind, {}, e};
   int i = 0;
   for (float a : args) op.a[i++] = a;
   gl.lists[gl.compiling].push_back(op);
-  return !gl.compileAndExecute;
+  return true;
 }
 
 void Upload() {
@@ -557,11 +556,6 @@ bool FixedCap(GLenum cap, bool on) {
     case GL_FOG: gl.fog = on; return true;
     case GL_TEXTURE_2D: gl.texture2d = on; return true;
     case GL_POINT_SMOOTH: gl.pointSmooth = on; return true;
-    case GL_NORMALIZE: gl.normalize = on; return true;
-    case GL_COLOR_MATERIAL: gl.colourMaterial = on; return true;
-    case GL_LINE_SMOOTH:
-    case GL_POLYGON_SMOOTH:
-    case GL_ALPHA_TEST: return true;  // not used by the show; accepted and ignored
     default: return false;
   }
 }
@@ -608,9 +602,6 @@ void glClearDepth(GLclampd depth) { emscripten_glClearDepthf(static_cast<GLfloat
 void glGetIntegerv(GLenum pname, GLint* data) {
   switch (pname) {
     case GL_MATRIX_MODE: *data = static_cast<GLint>(gl.matrixMode); return;
-    case GL_MAX_LIGHTS: *data = kLights; return;
-    case GL_MODELVIEW_STACK_DEPTH: *data = gl.modelviewTop + 1; return;
-    case GL_PROJECTION_STACK_DEPTH: *data = gl.projectionTop + 1; return;
     default: emscripten_glGetIntegerv(pname, data);
   }
 }
@@ -619,8 +610,6 @@ void glGetFloatv(GLenum pname, GLfloat* data) {
   switch (pname) {
     case GL_MODELVIEW_MATRIX: std::memcpy(data, gl.modelview[gl.modelviewTop].m, 16 * sizeof(float)); return;
     case GL_PROJECTION_MATRIX: std::memcpy(data, gl.projection[gl.projectionTop].m, 16 * sizeof(float)); return;
-    case GL_CURRENT_COLOR: std::memcpy(data, gl.colour, 4 * sizeof(float)); return;
-    case GL_POINT_SIZE: *data = gl.pointSize; return;
     default: emscripten_glGetFloatv(pname, data);
   }
 }
@@ -660,7 +649,7 @@ void glMultMatrixf(const GLfloat* m) {
     ListOp op{ListOp::kMultMatrix, {}, 0};
     std::memcpy(op.a, m, sizeof op.a);
     gl.lists[gl.compiling].push_back(op);
-    if (!gl.compileAndExecute) return;
+    return;
   }
   Mat4 by;
   std::memcpy(by.m, m, sizeof by.m);
@@ -804,9 +793,6 @@ void glMaterialfv(GLenum, GLenum pname, const GLfloat* params) {
   }
 }
 void glMaterialf(GLenum face, GLenum pname, GLfloat param) { glMaterialfv(face, pname, &param); }
-void glLightModelfv(GLenum pname, const GLfloat* params) {
-  if (pname == GL_LIGHT_MODEL_AMBIENT) std::memcpy(gl.modelAmbient, params, 4 * sizeof(float));
-}
 void glFogf(GLenum pname, GLfloat param) {
   switch (pname) {
     case GL_FOG_MODE: gl.fogMode = static_cast<GLint>(param); break;
@@ -851,7 +837,6 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
   gl.vertices.push_back(v);
 }
 void glVertex2i(GLint x, GLint y) { glVertex3f(static_cast<float>(x), static_cast<float>(y), 0.0f); }
-void glVertex2f(GLfloat x, GLfloat y) { glVertex3f(x, y, 0.0f); }
 void glTexCoord2f(GLfloat s, GLfloat t) {
   if (Record(ListOp::kTexCoord, {s, t})) return;
   gl.tex[0] = s;
@@ -881,10 +866,9 @@ GLuint glGenLists(GLsizei range) {
   for (GLsizei i = 0; i < range; ++i) gl.lists[first + static_cast<GLuint>(i)];
   return first;
 }
-void glNewList(GLuint list, GLenum mode) {
+void glNewList(GLuint list, GLenum) {  // GL_COMPILE: the show never executes while compiling
   if (list == 0 || gl.compiling) return;
   gl.compiling = list;
-  gl.compileAndExecute = mode == GL_COMPILE_AND_EXECUTE;
   gl.lists[list].clear();
 }
 void glEndList() { gl.compiling = 0; }
@@ -892,7 +876,6 @@ void glDeleteLists(GLuint list, GLsizei range) {
   for (GLsizei i = 0; i < range; ++i) gl.lists.erase(list + static_cast<GLuint>(i));
 }
 void glListBase(GLuint base) { gl.listBase = base; }
-void glCallList(GLuint list) { CallList(list); }
 void glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
   for (GLsizei i = 0; i < n; ++i) {
     GLuint offset = 0;
@@ -915,8 +898,9 @@ namespace {
 void CallList(GLuint list) {
   auto found = gl.lists.find(list);
   if (found == gl.lists.end() || list == gl.compiling) return;
-  // NOTE: a copy: a list may not be changed while it runs, but the map may grow.
-  const std::vector<ListOp> ops = found->second;
+  // NOTE: no list is compiled while one runs (the show compiles its lists once, up front), and
+  // a std::map keeps its elements in place as it grows.
+  const std::vector<ListOp>& ops = found->second;
   for (const ListOp& op : ops) {
     switch (op.kind) {
       case ListOp::kBegin: glBegin(op.e); break;
@@ -938,12 +922,6 @@ void CallList(GLuint list) {
 
 }  // namespace
 
-void WebGlResetState() {
-  gl.lists.clear();
-  gl.textureFormats.clear();
-  gl.compiling = 0;
-  gl.ready = false;
-  gl = State{};
-}
+void WebGlResetState() { gl = State{}; }
 
 #endif  // __EMSCRIPTEN__
