@@ -384,6 +384,14 @@ SDL_AudioDeviceID OutputLose(std::string* trace) {
   return device;
 }
 
+// A device just opened has nothing in its buffer yet: its last callback is dated one buffer
+// back, so the heard frame is the last frame rendered, without a jump.
+void DeviceStartsEmpty() {
+  const uint64_t buffer =
+      static_cast<uint64_t>(sound.deviceFrames) * SDL_GetPerformanceFrequency() / sound.mixRate + 1;
+  sound.callbackCounter = SDL_GetPerformanceCounter() - buffer;
+}
+
 // Takes up an output again (`device` 0 for the host output): the modules stand where the
 // clock has brought them, and the output goes on from there.
 void OutputRecover(SDL_AudioDeviceID device, int frames, std::string* trace) {
@@ -392,10 +400,7 @@ void OutputRecover(SDL_AudioDeviceID device, int frames, std::string* trace) {
   sound.device = device;
   if (device) {
     sound.deviceFrames = frames;
-    // NOTE: the new device has nothing in its buffer yet: the last callback is dated one
-    // buffer back, so the heard frame starts exactly where the clock left it.
-    uint64_t buffer = static_cast<uint64_t>(frames) * SDL_GetPerformanceFrequency() / sound.mixRate + 1;
-    sound.callbackCounter = SDL_GetPerformanceCounter() - buffer;
+    DeviceStartsEmpty();  // the heard frame starts exactly where the clock left it
   }
   DeliveryWatchRestart(sound.clockLast);
   if (TraceOn()) {
@@ -671,10 +676,7 @@ bool SoundMoveToDevice() {
     std::lock_guard<std::mutex> lock(sound.mutex);
     sound.mode = SoundOutputDevice;
     sound.activeMode = SoundOutputDevice;
-    // As after a recovery: the empty device buffer is dated one buffer back, so the heard
-    // frame starts exactly at the last frame the host output rendered.
-    uint64_t buffer = static_cast<uint64_t>(sound.deviceFrames) * SDL_GetPerformanceFrequency() / sound.mixRate + 1;
-    sound.callbackCounter = SDL_GetPerformanceCounter() - buffer;
+    DeviceStartsEmpty();  // the heard frame starts at the last frame the host output rendered
     DeliveryWatchRestart(timeGetTime());
   }
   SDL_PauseAudioDevice(sound.device, 0);
