@@ -2,41 +2,21 @@
 // for pixel, the box-filtered frame of a capture made at that larger size; and its edges are
 // smoother than the same frame drawn at the small size directly.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/run_loop.h"
+#include "capture_fixture.h"
 #include "capture_session.h"
-#include "demo/crash_scene.h"
-#include "demo/demo_state.h"
-#include "demo/ostrvo_scene.h"
-#include "demo/pec_scenes.h"
-#include "demo/tn_scene.h"
-#include "demo/zbrl_scenes.h"
-#include "fx/crt_rand.h"
-#include "fx/effects.h"
-#include "fx/particles.h"
 
 namespace {
 
 // Frame `index` of a capture of w x h drawn at `ssaa` times the size, read back at w x h.
 std::vector<uint8_t> CaptureFrame(int w, int h, int ssaa, int index) {
   // Every capture starts from the process's first state, as the tool does.
-  DemoStateReset();
-  ShowStateReset();
-  CrtRandReset();
-  ParticleStateReset();
-  EffectsStateReset();
-  OstrvoStateReset();
-  PecStateReset();
-  TnStateReset();
-  ZbrlStateReset();
-  CrashStateReset();
-  RunLoopReset();
+  ShowBackToTheStart();
   SessionConfig config;
   config.width = w;
   config.height = h;
@@ -70,15 +50,7 @@ size_t Shades(const std::vector<uint8_t>& rgb) {
   return count;
 }
 
-class CaptureSupersample : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
-    ASSERT_EQ(0, chdir(KESTRALUNE_BUILD_DIR));
-  }
-  void TearDown() override { EXPECT_EQ(0, chdir(previous)); }
-  char previous[4096] = {};
-};
+class CaptureSupersample : public InBuildFolder {};
 
 TEST_F(CaptureSupersample, IsTheBoxFilteredLargeFrame) {
   // Frame 300: the intro's logo and the bee, full of edges.

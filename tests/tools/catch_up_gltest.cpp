@@ -2,24 +2,14 @@
 // brought forward unseen to a position, its first frame is the frame capture draws at that
 // position, pixel for pixel, after the same number of frames; so is a still drawn on the way.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/run_loop.h"
 #include "app/show_position.h"
+#include "capture_fixture.h"
 #include "capture_session.h"
-#include "demo/crash_scene.h"
-#include "demo/demo_state.h"
-#include "demo/ostrvo_scene.h"
-#include "demo/pec_scenes.h"
-#include "demo/tn_scene.h"
-#include "demo/zbrl_scenes.h"
-#include "fx/crt_rand.h"
-#include "fx/effects.h"
-#include "fx/particles.h"
 
 namespace {
 
@@ -28,17 +18,7 @@ constexpr int kHeight = 120;
 
 // A capture session from the process's first state, as the tool starts.
 bool OpenFromTheStart() {
-  DemoStateReset();
-  ShowStateReset();
-  CrtRandReset();
-  ParticleStateReset();
-  EffectsStateReset();
-  OstrvoStateReset();
-  PecStateReset();
-  TnStateReset();
-  ZbrlStateReset();
-  CrashStateReset();
-  RunLoopReset();
+  ShowBackToTheStart();
   SessionConfig config;
   config.width = kWidth;
   config.height = kHeight;
@@ -55,16 +35,7 @@ std::vector<uint8_t> ReadFrame() {
   return rgb;
 }
 
-// The show's data is in the build folder.
-class CatchUpTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
-    ASSERT_EQ(0, chdir(KESTRALUNE_BUILD_DIR));
-  }
-  void TearDown() override { EXPECT_EQ(0, chdir(previous)); }
-  char previous[4096] = {};
-};
+class CatchUpTest : public InBuildFolder {};
 
 TEST_F(CatchUpTest, LateStartDrawsTheFramesCaptureDrawsThere) {
   // The island, eight rows after its section began with a frame period of its own; then a still

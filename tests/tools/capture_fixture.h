@@ -1,0 +1,41 @@
+// What the capture tests share: the show's state set back to the process's first, as the
+// capture tool starts from it, and a fixture that works in the build folder, where the show's
+// data is.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/run_loop.h"
+#include "demo/crash_scene.h"
+#include "demo/demo_state.h"
+#include "demo/ostrvo_scene.h"
+#include "demo/pec_scenes.h"
+#include "demo/tn_scene.h"
+#include "demo/zbrl_scenes.h"
+#include "fx/crt_rand.h"
+#include "fx/effects.h"
+#include "fx/particles.h"
+
+inline void ShowBackToTheStart() {
+  DemoStateReset();
+  ShowStateReset();
+  CrtRandReset();
+  ParticleStateReset();
+  EffectsStateReset();
+  OstrvoStateReset();
+  PecStateReset();
+  TnStateReset();
+  ZbrlStateReset();
+  CrashStateReset();
+  RunLoopReset();
+}
+
+class InBuildFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(KESTRALUNE_BUILD_DIR));
+  }
+  void TearDown() override { EXPECT_EQ(0, chdir(previous)); }
+  char previous[4096] = {};
+};
