@@ -1,7 +1,8 @@
 // Fuzz target: a model file through AddSceneObject (the .q3d loader, the normals and the default
-// look), then the normals in every mode and SetupSurface with each of the five mappings on
-// every axis for every surface. The input is the model file, written as a loose member of the
-// scratch folder (packed "QXPD" files are unpacked on the way, as in the show).
+// look), then the normals in every mode and SetupSurface on every surface with one of the
+// mappings on one axis, chosen from the surface's index and the input's size. The input is
+// the model file, written as a loose member of the scratch folder (packed "QXPD" files are
+// unpacked on the way, as in the show).
 // Check: a loaded object's faces index its vertices and its surfaces lie within its faces,
 // since everything after the loader relies on that.
 #include <unistd.h>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr const char* kModelName = "fuzz.q3d";
+constexpr uint8_t kMappingWays = 6 * 3;  // mappings 0-5 (5 is past the last) on each axis
 
 uint32_t ReadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -60,12 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (SceneObject* object = AddSceneObject(&scene, kModelName, 1.0f, 1.0f, 1.0f, normalMode)) {
     CheckLoaded(*object);
     for (int16_t mode = 0; mode < 3; ++mode) ObjectComputeNormals(object, mode);
+    // Each surface is mapped in one of the ways, chosen by its index and the input's size, as the
+    // normal mode is; mapping every surface every way made the mapping of large models (a packed
+    // input unpacks to up to 4 MiB) four fifths of the time per input.
     for (uint16_t s = 0; s < object->surfaceCount; ++s) {
-      for (uint8_t mapping = 0; mapping <= 5; ++mapping) {
-        for (uint8_t axis = 0; axis < 3; ++axis) {
-          SetupSurface(object, s, kSurfaceLit | kSurfaceTextured, 1, 255, 255, 255, 255, mapping, axis, 2, 1);
-        }
-      }
+      const uint32_t way = uint32_t((size + s) % kMappingWays);
+      SetupSurface(object, s, kSurfaceLit | kSurfaceTextured, 1, 255, 255, 255, 255,
+                   uint8_t(way / 3), uint8_t(way % 3), 2, 1);
     }
     // A lit first surface makes a rescale recompute the normals.
     ObjectScale(object, 2.0f, -0.5f, 1.0f);
