@@ -1,10 +1,11 @@
 // Fuzz target: a tracker module through the sound layer. The input is the module's bytes,
 // loaded with FMUSIC_LoadSongMemory under the host-driven output (no audio device), then
 // played: a little audio rendered, the position read, paused, the volume set, stopped, freed.
-// The mixer setting follows the input's size so every filter set-up gets inputs: a quarter of
+// The mixer setting follows the input's size so every filter set-up gets inputs: one in 32 of
 // them, the rest play at the default. A module's first change of filter makes the player build
 // its filter tables afresh (hundreds of thousands of cos and sin calls, the same for every
-// module), which was a third of the time per input when every input changed it.
+// module, some twenty times the cost of loading a small module), which was a third of the time
+// per input when every input changed it and still a fifth when a quarter of them did.
 //
 // The module player is a library built without the fuzzer's coverage, so the fuzzer cannot learn
 // its way past a module's headers from random bytes. For XM inputs a structure-aware mutator
@@ -233,7 +234,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (64u << 20)) return 0;
-  FSOUND_SetMixer(size % 4 == 0 ? int(size / 4 % 9) : 0);
+  FSOUND_SetMixer(size % 32 == 0 ? int(size / 32 % 9) : 0);
   MusicModule* module = FMUSIC_LoadSongMemory(data, int(size));
   if (!module) return 0;
   Observe<0>(uint32_t(SoundModuleOrderCount(module)));
