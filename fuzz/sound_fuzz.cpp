@@ -4,7 +4,7 @@
 // The mixer setting follows the input's size so every filter set-up gets inputs: one in 32 of
 // them, the rest play at the default. A module's first change of filter makes the player build
 // its filter tables afresh (hundreds of thousands of cos and sin calls, the same for every
-// module, some twenty times the cost of loading a small module), which was a third of the time
+// module, some fifteen times the cost of loading a small module), which was a third of the time
 // per input when every input changed it and still a fifth when a quarter of them did.
 //
 // The module player is a library built without the fuzzer's coverage, so the fuzzer cannot learn
