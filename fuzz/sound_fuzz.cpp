@@ -15,6 +15,7 @@
 // mutants reach the player's pattern and sample code instead of its header checks. One mutation
 // in sixteen is a plain byte mutation of the whole file, so damaged headers keep being tried.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -239,7 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!module) return 0;
   Observe<0>(uint32_t(SoundModuleOrderCount(module)));
   Observe<1>(uint32_t(SoundModuleChannelCount(module)));
-  Observe<2>(uint32_t(SoundModuleDuration(module)));
+  const double seconds = SoundModuleDuration(module);
+  FuzzCheck(std::isfinite(seconds) && seconds >= 0.0, "a module's duration is a finite number of seconds");
+  Observe<2>(uint32_t(std::min(seconds, 1e9)));
   FuzzCheck(FMUSIC_PlaySong(module) != 0, "a loaded module plays");
   for (int i = 0; i < 3; ++i) {
     FuzzCheck(SoundRender(soundFuzz.samples, kRenderFrames) == kRenderFrames, "host output renders");

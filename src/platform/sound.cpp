@@ -723,7 +723,10 @@ int SoundModuleChannelCount(MusicModule* module) {
 
 double SoundModuleDuration(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
-  return ModuleKnown(module) ? module->player->get_duration_seconds() : 0.0;
+  if (!ModuleKnown(module)) return 0.0;
+  // The player answers infinity for some damaged modules.
+  const double seconds = module->player->get_duration_seconds();
+  return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
 }
 
 void SoundReset() {

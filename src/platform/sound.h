@@ -75,7 +75,7 @@ void SoundSimulateOutputLoss(bool on);
 // host-driven and running, or when the device cannot be opened (FSOUND_GetError says so).
 bool SoundMoveToDevice();
 // Facts about a loaded module (tests and tools); 0 on a null handle. The duration is that of
-// one pass through the orders, in seconds.
+// one pass through the orders, in seconds; 0 when the player cannot give a finite one.
 int SoundModuleOrderCount(MusicModule* module);
 // True when the module in `data` loads but gives only silence throughout (a file cut short
 // before its samples): one pass is rendered at a low rate from a private copy, up to the first

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/clock.h"
@@ -164,6 +166,24 @@ TEST_F(SoundTest, LoadRejectsBadInput) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(SoundModuleOrderCount(m), 2);
   EXPECT_EQ(SoundModuleChannelCount(m), 4);
+}
+
+// A damaged module for which the player reckons an endless pass (a fuzz finding, kept with
+// the fuzz regressions): its duration reads 0, not infinity, and it loads and plays like any
+// other.
+TEST_F(SoundTest, EndlessModuleHasNoDuration) {
+  std::ifstream in(KESTRALUNE_SOURCE_DIR "/fuzz/regressions/sound/infinite-duration.mod", std::ios::binary);
+  const std::vector<uint8_t> endless((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(endless.empty());
+  MusicModule* good = Load(MakeModule(2));
+  MusicModule* m = Load(endless);
+  ASSERT_NE(good, nullptr);
+  ASSERT_NE(m, nullptr);
+  EXPECT_GT(SoundModuleDuration(good), 0.0);
+  EXPECT_EQ(SoundModuleDuration(m), 0.0);
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  Render(kFramesPerRow);
+  EXPECT_EQ(FMUSIC_GetOrder(m), 0);
 }
 
 // A module cut short before its sample data loads but plays nothing; the probe says so without
