@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/run_loop.h"
-#include "app/show_position.h"
+#include "demo/show_position.h"
 #include "demo/demo_state.h"
 #include "platform/host.h"
 #include "render/view.h"

@@ -139,10 +139,3 @@ void FrameConfineEnd(LastFrameUse nextReads) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 }
-
-void TimelineUnseen() {
-  const LastFrameUse nextReads = TimelineNextReads();
-  FrameConfineBegin(nextReads);
-  Timeline();
-  FrameConfineEnd(nextReads);
-}

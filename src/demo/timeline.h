@@ -44,9 +44,6 @@ LastFrameUse TimelineNextReads();
 // with kReadsDepth to depth only; kReadsPicture changes nothing. FrameConfineEnd undoes it.
 void FrameConfineBegin(LastFrameUse nextReads);
 void FrameConfineEnd(LastFrameUse nextReads);
-// One frame of the show that no one will see (a frame between two refreshes of the display):
-// Timeline() confined by FrameConfineBegin to what the next frame reads.
-void TimelineUnseen();
 // Draws a cue's scene at the position (a scene that takes none ignores it).
 void CueSceneRun(CueScene scene, uint32_t order, uint32_t row);
 

@@ -360,19 +360,16 @@ bool FindShowData(const std::string& dataDir, std::string* error) {
     }
     return true;
   }
-  const std::string here = ArchiveProblem(".");
-  if (here.empty()) return true;
-  // A demo.qxd here that opens but cannot serve (a FIFO, a folder, a file too big) is
-  // named, not quietly replaced by another one.
-  if (access("demo.qxd", R_OK) == 0) {
-    *error = "demo.qxd " + here;
-    return false;
-  }
+  // Installed (bin/../share/kestralune), beside the program, or the build tree's top.
+  std::vector<std::string> places = ShowDataPlaces();
   const std::string dir = ExecutableDirectory();
-  if (!dir.empty()) {
-    // Installed (bin/../share/kestralune), beside the program, or the build tree's top.
-    for (const std::string& c : {dir + "/../share/kestralune", dir, dir + "/../.."})
-      if (ArchiveProblem(c).empty() && chdir(c.c_str()) == 0) return true;
+  if (!dir.empty()) places.push_back(dir + "/../..");
+  std::string problem;
+  switch (ShowFindData(places, &problem)) {
+    case kDataHere:
+    case kDataMoved: return true;
+    case kDataUnusableHere: *error = "demo.qxd " + problem; return false;
+    case kDataMissing: break;
   }
   *error = "cannot find demo.qxd: run in the directory that holds it or give --data DIR";
   return false;
@@ -408,7 +405,7 @@ int RunCapture(const CaptureOptions& o) {
   if (o.countAllocations) AllocHookEnable(true);
   ShowFrame f;
   for (;;) {
-    CaptureSessionFrame(&f, o.bench, wanted);
+    ShowSessionStepFiltered(&f, wanted, o.bench ? kShowFinish : kShowFlush);
     if (o.countAllocations) CountAllocations(&c, f);
     if (!WithinCapture(&c, f)) break;
     if (c.out.still) {
