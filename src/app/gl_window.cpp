@@ -7,13 +7,13 @@
 #include <GL/glu.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/app_state.h"
 #include "demo/demo_state.h"
 #include "platform/frame_target.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
+#include "platform/trace.h"
 #include "platform/window.h"
 #include "render/view.h"
 
@@ -84,9 +84,7 @@ void FrameTargetFit(int32_t dw, int32_t dh, int32_t* width, int32_t* height) {
   }
   // NOTE: a context without framebuffer objects draws at the window's own size instead.
   glViewport(0, 0, *width, *height == 0 ? 1 : *height);
-  if (std::getenv("KESTRALUNE_TRACE"))
-    std::fprintf(stderr, "frame %dx%d in a %dx%d drawable, %s\n", *width, *height, dw, dh,
-                 app.fullscreen ? "full screen" : "windowed");
+  Trace("frame %dx%d in a %dx%d drawable, %s", *width, *height, dw, dh, app.fullscreen ? "full screen" : "windowed");
 }
 
 }  // namespace
@@ -178,13 +176,12 @@ void GlWindowPresent() {
   HostGlSwap(glWindow.window);
 }
 
-// With KESTRALUNE_TRACE set in the environment, says on stderr where the music stops and
-// goes on again (the end-to-end tests read it).
+// Traces where the music stops and goes on again (the end-to-end tests read it).
 void MusicSetPaused(int32_t paused) {
   FMUSIC_SetPaused(show.songHandles[0], static_cast<uint8_t>(paused));
-  if (std::getenv("KESTRALUNE_TRACE"))
-    std::fprintf(stderr, "music %s at order %d row %d\n", paused ? "paused" : "playing",
-                 FMUSIC_GetOrder(show.songHandles[0]), FMUSIC_GetRow(show.songHandles[0]));
+  if (TraceOn())
+    Trace("music %s at order %d row %d", paused ? "paused" : "playing", FMUSIC_GetOrder(show.songHandles[0]),
+          FMUSIC_GetRow(show.songHandles[0]));
 }
 
 intptr_t GlWindowProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "app/app_state.h"
@@ -17,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
+#include "platform/trace.h"
 #include "platform/host.h"
 #include "platform/window.h"
 
@@ -72,8 +72,7 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
   const int32_t lag = static_cast<int32_t>(now - runLoop.nextFrame);
   if (lag > static_cast<int32_t>(kRunLoopStallMs)) {
     runLoop.stalls += 1;
-    if (std::getenv("KESTRALUNE_TRACE"))
-      std::fprintf(stderr, "the show resumes after %d ms without frames (%u stalls)\n", lag, runLoop.stalls);
+    Trace("the show resumes after %d ms without frames (%u stalls)", lag, runLoop.stalls);
     runLoop.nextFrame = now;
   } else if (lag < 0) {
     ClockSleep(static_cast<uint32_t>(-lag));
@@ -197,14 +196,12 @@ void RunLoopChoosePacing() {
   runLoop.paced = app.limitFps && HostGlSwapInterval(1) ? 1 : 0;
   if (!app.limitFps) HostGlSwapInterval(0);
   runLoop.nextFrame = timeGetTime();
-  if (std::getenv("KESTRALUNE_TRACE")) {
-    if (runLoop.paced) {
-      std::fprintf(stderr, "frame pacing: vsync at %d Hz; frames between refreshes are stepped unseen\n",
-                   HostWindowRefreshRate(glWindow.window));
-    } else {
-      std::fprintf(stderr, "frame pacing: %s\n",
-                   app.limitFps ? "no vsync; each frame is held to its period" : "none; frames go out as drawn");
-    }
+  if (runLoop.paced) {
+    Trace("frame pacing: vsync at %d Hz; frames between refreshes are stepped unseen",
+          HostWindowRefreshRate(glWindow.window));
+  } else {
+    Trace("frame pacing: %s",
+          app.limitFps ? "no vsync; each frame is held to its period" : "none; frames go out as drawn");
   }
 }
 

@@ -3,6 +3,7 @@
 // that stops delivering mid-show. Owns all of SDL's audio subsystem (nothing else in the
 // program opens audio).
 #include "platform/sound.h"
+#include "platform/trace.h"
 
 #include <SDL.h>
 
@@ -315,9 +316,6 @@ bool DeviceOpen(int rate) {
 
 // --- The watch over the output --------------------------------------------------------------
 
-// True when KESTRALUNE_TRACE asks for the sound layer's account on stderr.
-bool TraceOn() { return std::getenv("KESTRALUNE_TRACE") != nullptr; }
-
 // True while some module is playing and not paused.
 bool AnyModuleSounding() {
   for (const MusicModule* module : sound.modules)
@@ -378,7 +376,7 @@ SDL_AudioDeviceID OutputLose(std::string* trace) {
   sound.retryClock = now;
   sound.retryTraced = false;
   if (TraceOn())
-    *trace = "sound output lost" + TracePosition() + "; the music position follows the clock\n";
+    *trace = "sound output lost" + TracePosition() + "; the music position follows the clock";
   SDL_AudioDeviceID device = sound.device;
   sound.device = 0;
   return device;
@@ -409,7 +407,7 @@ void OutputRecover(SDL_AudioDeviceID device, int frames, std::string* trace) {
       const char* driver = SDL_GetCurrentAudioDriver();
       name = std::string(kDefaultDeviceName) + " (" + (driver ? driver : "?") + ")";
     }
-    *trace = "sound output back on " + name + TracePosition() + "\n";
+    *trace = "sound output back on " + name + TracePosition();
   }
 }
 
@@ -417,7 +415,7 @@ void OutputRecover(SDL_AudioDeviceID device, int frames, std::string* trace) {
 void RetryFailed(const char* why, std::string* trace) {
   if (!TraceOn() || sound.retryTraced) return;
   sound.retryTraced = true;
-  *trace = std::string("sound output not back yet (") + why + "); trying again every second\n";
+  *trace = std::string("sound output not back yet (") + why + "); trying again every second";
 }
 
 }  // namespace
@@ -653,7 +651,7 @@ void SoundPoll() {
     }
     if (device) SDL_PauseAudioDevice(device, 0);
   }
-  if (!trace.empty()) std::fputs(trace.c_str(), stderr);
+  if (!trace.empty()) Trace("%s", trace.c_str());
 }
 
 void SoundSimulateOutputLoss(bool on) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/trace.h"
 #include "platform/web/web_gl.h"
 
 extern "C" {
@@ -399,6 +400,10 @@ Mat4& Current() {
 
 void MultiplyCurrent(const Mat4& by) { Current() = Multiply(Current(), by); }
 
+// Says (on the trace) that a call's enumerant is not one this layer knows, and that the call
+// does nothing for it.
+void Ignored(const char* what, GLenum e) { Trace("web GL: %s 0x%04x unknown, ignored", what, e); }
+
 // While a list is being compiled, adds the call to it and returns true (the call is not run).
 bool Record(ListOp::Kind kind, std::initializer_list<float> args = {}, GLenum e = 0) {
   if (!gl.compiling) return false;
@@ -661,10 +666,14 @@ void glPushMatrix() {
     if (gl.projectionTop + 1 < kProjectionDepth) {
       gl.projection[gl.projectionTop + 1] = gl.projection[gl.projectionTop];
       ++gl.projectionTop;
+    } else {
+      Trace("web GL: glPushMatrix beyond the projection stack's %d entries ignored", kProjectionDepth);
     }
   } else if (gl.modelviewTop + 1 < kModelviewDepth) {
     gl.modelview[gl.modelviewTop + 1] = gl.modelview[gl.modelviewTop];
     ++gl.modelviewTop;
+  } else {
+    Trace("web GL: glPushMatrix beyond the model-view stack's %d entries ignored", kModelviewDepth);
   }
 }
 void glPopMatrix() {
@@ -750,7 +759,7 @@ void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFa
 // --- lights, material, fog --------------------------------------------------------------------
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
   Ready();
-  if (light < GL_LIGHT0 || light >= GL_LIGHT0 + kLights) return;
+  if (light < GL_LIGHT0 || light >= GL_LIGHT0 + kLights) return Ignored("glLightfv light", light);
   Light& l = gl.lights[light - GL_LIGHT0];
   switch (pname) {
     case GL_AMBIENT: std::memcpy(l.ambient, params, 4 * sizeof(float)); break;
@@ -766,7 +775,7 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
   }
 }
 void glLightf(GLenum light, GLenum pname, GLfloat param) {
-  if (light < GL_LIGHT0 || light >= GL_LIGHT0 + kLights) return;
+  if (light < GL_LIGHT0 || light >= GL_LIGHT0 + kLights) return Ignored("glLightf light", light);
   Light& l = gl.lights[light - GL_LIGHT0];
   switch (pname) {
     case GL_SPOT_EXPONENT: l.spotExponent = param; break;
@@ -774,7 +783,7 @@ void glLightf(GLenum light, GLenum pname, GLfloat param) {
     case GL_CONSTANT_ATTENUATION: l.attenuation[0] = param; break;
     case GL_LINEAR_ATTENUATION: l.attenuation[1] = param; break;
     case GL_QUADRATIC_ATTENUATION: l.attenuation[2] = param; break;
-    default: break;
+    default: Ignored("glLightf parameter", pname); break;
   }
 }
 void glMaterialfv(GLenum, GLenum pname, const GLfloat* params) {
@@ -788,7 +797,7 @@ void glMaterialfv(GLenum, GLenum pname, const GLfloat* params) {
     case GL_SPECULAR: std::memcpy(gl.materialSpecular, params, 4 * sizeof(float)); break;
     case GL_EMISSION: std::memcpy(gl.materialEmission, params, 4 * sizeof(float)); break;
     case GL_SHININESS: gl.shininess = params[0]; break;
-    default: break;
+    default: Ignored("glMaterialfv parameter", pname); break;
   }
 }
 void glMaterialf(GLenum face, GLenum pname, GLfloat param) { glMaterialfv(face, pname, &param); }
@@ -798,7 +807,7 @@ void glFogf(GLenum pname, GLfloat param) {
     case GL_FOG_DENSITY: gl.fogDensity = param; break;
     case GL_FOG_START: gl.fogStart = param; break;
     case GL_FOG_END: gl.fogEnd = param; break;
-    default: break;
+    default: Ignored("glFogf parameter", pname); break;
   }
 }
 void glFogi(GLenum pname, GLint param) {
@@ -866,7 +875,11 @@ GLuint glGenLists(GLsizei range) {
   return first;
 }
 void glNewList(GLuint list, GLenum) {  // GL_COMPILE: the show never executes while compiling
-  if (list == 0 || gl.compiling) return;
+  if (gl.compiling) {
+    Trace("web GL: glNewList(%u) inside list %u ignored", list, gl.compiling);
+    return;
+  }
+  if (list == 0) return;
   gl.compiling = list;
   gl.lists[list].clear();
 }
@@ -884,7 +897,7 @@ void glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
       case GL_UNSIGNED_SHORT: offset = static_cast<const GLushort*>(lists)[i]; break;
       case GL_UNSIGNED_INT: offset = static_cast<const GLuint*>(lists)[i]; break;
       case GL_INT: offset = static_cast<GLuint>(static_cast<const GLint*>(lists)[i]); break;
-      default: return;
+      default: return Ignored("glCallLists type", type);
     }
     CallList(gl.listBase + offset);
   }
