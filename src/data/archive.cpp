@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/archive_format.h"
+#include "data/byte_order.h"
+
 namespace {
 
-constexpr uint32_t kRingSize = 4096;
+constexpr uint32_t kRingSize = kPackedRingSize;
 constexpr uint32_t kRingMask = kRingSize - 1;
-constexpr uint32_t kPackedHeaderSize = 20;
-constexpr uint32_t kEntrySize = 24;
-constexpr uint32_t kEntryNameSize = 16;
 constexpr const char* kArchiveName = "demo.qxd";
 
 // The decoder's process-wide state. writePos always equals outPos modulo 4096 (both start
@@ -40,14 +40,8 @@ struct ArchiveEntry {
   uint32_t offset;
 };
 
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 bool HasMagic(const uint8_t* data, uint64_t size) {
-  return size >= 4 && std::memcmp(data, "QXPD", 4) == 0;
+  return size >= sizeof kPackedMagic && std::memcmp(data, kPackedMagic, sizeof kPackedMagic) == 0;
 }
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -55,7 +49,7 @@ char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 // ASCII case-insensitive match of `name` with a 16-byte directory name; an entry name
 // without a NUL in its 16 bytes matches nothing.
 bool EntryNameMatches(const char* name, const uint8_t* entryName) {
-  for (uint32_t i = 0; i < kEntryNameSize; ++i) {
+  for (uint32_t i = 0; i < kArchiveEntryNameSize; ++i) {
     char a = name[i];
     char b = char(entryName[i]);
     if (FoldCase(a) != FoldCase(b)) return false;
@@ -106,23 +100,23 @@ FILE* FindArchiveMember(const char* name, ArchiveEntry* entry, Scan* scan, std::
   FILE* f = DataFileStream(kArchiveName, kMaxArchiveSize, &archiveSize, problem);
   *scan = Scan::kNoArchive;
   if (!f) return nullptr;
-  uint8_t header[12];
+  uint8_t header[kArchiveHeaderSize];
   *scan = Scan::kHeaderShort;
   if (std::fread(header, 1, sizeof header, f) != sizeof header) {
     std::fclose(f);
     return nullptr;
   }
-  const int32_t count = int32_t(ReadU32(header + 8));
+  const int32_t count = int32_t(ReadLe32(header + kArchiveCountAt));
   *scan = count < 1 ? Scan::kEmpty : Scan::kNotFound;
   for (int32_t i = 0; i < count && i < kMaxArchiveEntries; ++i) {
-    uint8_t raw[kEntrySize];
-    if (std::fread(raw, 1, kEntrySize, f) != kEntrySize) {
+    uint8_t raw[kArchiveEntrySize];
+    if (std::fread(raw, 1, kArchiveEntrySize, f) != kArchiveEntrySize) {
       *scan = Scan::kDirectoryShort;
       break;
     }
     if (!EntryNameMatches(name, raw)) continue;
-    entry->storedSize = ReadU32(raw + 16);
-    entry->offset = ReadU32(raw + 20);
+    entry->storedSize = ReadLe32(raw + kArchiveEntryStoredSizeAt);
+    entry->offset = ReadLe32(raw + kArchiveEntryOffsetAt);
     if (uint64_t(entry->offset) + entry->storedSize > archiveSize ||
         std::fseek(f, long(entry->offset), SEEK_SET) != 0) {
       *scan = Scan::kPastEnd;
@@ -256,17 +250,17 @@ __attribute__((noinline)) uint32_t PackedSizeLimit(uint64_t packedSize) {
 uint32_t StoredMemberSize(const uint8_t* head, size_t headSize, uint64_t storedSize) {
   if (!HasMagic(head, headSize)) return uint32_t(storedSize);
   if (headSize < 8) return 0;
-  const uint32_t claim = ReadU32(head + 4);
+  const uint32_t claim = ReadLe32(head + kPackedUnpackedSizeAt);
   if (claim > kMaxMemberSize) return 0;
   // NOTE: only a method-2 header is held to its stream's bound; a member of another method
   // still reports what it claims, though LoadMember cannot unpack it.
-  if (headSize >= 12 && ReadU16(head + 10) == 2 && claim > PackedSizeLimit(storedSize)) return 0;
+  if (headSize >= kPackedMethodAt + 2 && ReadLe16(head + kPackedMethodAt) == kPackedMethodLzss && claim > PackedSizeLimit(storedSize)) return 0;
   return claim;
 }
 
 std::string PackedClaimProblem(const uint8_t* head, size_t headSize, uint64_t storedSize) {
   if (!HasMagic(head, headSize) || headSize < 8 || StoredMemberSize(head, headSize, storedSize) != 0) return "";
-  const uint32_t claim = ReadU32(head + 4);
+  const uint32_t claim = ReadLe32(head + kPackedUnpackedSizeAt);
   if (claim == 0) return "";
   const std::string claims = "claims " + std::to_string(claim) + " unpacked bytes, more than ";
   if (claim > kMaxMemberSize) return claims + "any member may hold";
@@ -277,8 +271,8 @@ void ArchiveDecoderReset() { archiveDecoder = ArchiveDecoder{}; }
 
 uint8_t* UnpackMember(const uint8_t* packed, uint32_t size) {
   if (!packed || size < kPackedHeaderSize || !HasMagic(packed, size)) return nullptr;
-  if (ReadU16(packed + 10) != 2) return nullptr;
-  const uint32_t outSize = ReadU32(packed + 4);
+  if (ReadLe16(packed + kPackedMethodAt) != kPackedMethodLzss) return nullptr;
+  const uint32_t outSize = ReadLe32(packed + kPackedUnpackedSizeAt);
   // A size the stream cannot produce is a damaged header: refused before allocating it.
   if (outSize > PackedSizeLimit(size)) return nullptr;
   uint8_t* out = static_cast<uint8_t*>(std::malloc(outSize ? outSize : 1));
@@ -349,7 +343,7 @@ namespace {
 std::string PackedDamage(const uint8_t* data, uint64_t size) {
   if (!HasMagic(data, size)) return "";
   if (size < kPackedHeaderSize) return "has a packed header cut short";
-  const uint16_t method = ReadU16(data + 10);
+  const uint16_t method = ReadLe16(data + kPackedMethodAt);
   if (method != 2) return "is packed by an unknown method (" + std::to_string(method) + ")";
   const std::string claim = PackedClaimProblem(data, size, size);
   if (!claim.empty()) return claim;
@@ -364,7 +358,7 @@ std::string PackedDamage(const uint8_t* data, uint64_t size) {
 // " (N bytes)" for plain bytes, " (N bytes packed, M unpacked)" for a packed member.
 std::string SizeNote(const uint8_t* data, uint64_t size) {
   if (!HasMagic(data, size)) return " (" + std::to_string(size) + " bytes)";
-  return " (" + std::to_string(size) + " bytes packed, " + std::to_string(ReadU32(data + 4)) +
+  return " (" + std::to_string(size) + " bytes packed, " + std::to_string(ReadLe32(data + kPackedUnpackedSizeAt)) +
          " unpacked)";
 }
 

@@ -6,12 +6,10 @@
 #include <cstring>
 
 #include "data/archive.h"
+#include "data/byte_order.h"
+#include "data/model_format.h"
 
 namespace {
-
-constexpr uint32_t kHeaderSize = 34;
-constexpr uint32_t kChunkHeaderSize = 8;
-constexpr uint32_t kSurfaceRecordSize = 36;
 
 // One file being parsed: its bytes and the read position.
 struct ModelReader {
@@ -20,28 +18,14 @@ struct ModelReader {
   uint64_t pos;
 };
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-float ReadF32(const uint8_t* p) {
-  uint32_t bits = ReadU32(p);
-  float f;
-  std::memcpy(&f, &bits, sizeof(f));
-  return f;
-}
-
 bool Fits(const ModelReader& r, uint64_t bytes) { return r.pos + bytes <= r.size; }
 
 // Reads the next chunk header. Returns false when it does not fit in the file.
 bool NextChunk(ModelReader* r, char tag[4], uint32_t* payload) {
-  if (!Fits(*r, kChunkHeaderSize)) return false;
+  if (!Fits(*r, kModelChunkHeaderSize)) return false;
   std::memcpy(tag, r->data + r->pos, 4);
-  *payload = ReadU32(r->data + r->pos + 4);
-  r->pos += kChunkHeaderSize;
+  *payload = ReadLe32(r->data + r->pos + 4);
+  r->pos += kModelChunkHeaderSize;
   return true;
 }
 
@@ -52,16 +36,16 @@ bool SkipPayload(ModelReader* r, uint32_t payload) {
   return true;
 }
 
-bool IsTag(const char tag[4], const char* name) { return std::memcmp(tag, name, 4) == 0; }
+bool IsTag(const char tag[4], const char name[4]) { return std::memcmp(tag, name, 4) == 0; }
 
 // Pass 1: the last "SRFS" chunk decides the surface count.
 bool CountSurfaces(ModelReader* r, uint16_t* count) {
-  r->pos = kHeaderSize;
+  r->pos = kModelHeaderSize;
   while (r->pos < r->size) {
     char tag[4];
     uint32_t payload;
     if (!NextChunk(r, tag, &payload)) return false;
-    if (IsTag(tag, "SRFS")) *count = static_cast<uint16_t>(payload / kSurfaceRecordSize);
+    if (IsTag(tag, kModelSurfacesTag)) *count = static_cast<uint16_t>(payload / kModelSurfaceRecordSize);
     if (!SkipPayload(r, payload)) return false;
   }
   return true;
@@ -69,21 +53,21 @@ bool CountSurfaces(ModelReader* r, uint16_t* count) {
 
 // Pass 2: face ranges from every "SRFS" chunk, each read from surface 0 on.
 bool ReadSurfaceRanges(ModelReader* r, SceneObject* object) {
-  r->pos = kHeaderSize;
+  r->pos = kModelHeaderSize;
   while (r->pos < r->size) {
     char tag[4];
     uint32_t payload;
     if (!NextChunk(r, tag, &payload)) return false;
-    if (!IsTag(tag, "SRFS")) {
+    if (!IsTag(tag, kModelSurfacesTag)) {
       if (!SkipPayload(r, payload)) return false;
       continue;
     }
-    const uint64_t bytes = static_cast<uint64_t>(object->surfaceCount) * kSurfaceRecordSize;
+    const uint64_t bytes = static_cast<uint64_t>(object->surfaceCount) * kModelSurfaceRecordSize;
     if (!Fits(*r, bytes)) return false;
     for (uint16_t s = 0; s < object->surfaceCount; ++s) {
-      const uint8_t* record = r->data + r->pos + static_cast<uint64_t>(s) * kSurfaceRecordSize;
-      object->surfaces[s].firstFace = ReadU16(record + 12);
-      object->surfaces[s].faceCount = ReadU16(record + 14);
+      const uint8_t* record = r->data + r->pos + static_cast<uint64_t>(s) * kModelSurfaceRecordSize;
+      object->surfaces[s].firstFace = ReadLe16(record + kModelSurfaceFirstFaceAt);
+      object->surfaces[s].faceCount = ReadLe16(record + kModelSurfaceFaceCountAt);
     }
     r->pos += bytes;
   }
@@ -92,28 +76,28 @@ bool ReadSurfaceRanges(ModelReader* r, SceneObject* object) {
 
 // Pass 3: vertices and faces, read by the header's counts. Counts the chunks read.
 bool ReadGeometry(ModelReader* r, SceneObject* object, float sx, float sy, float sz, int* chunks) {
-  r->pos = kHeaderSize;
+  r->pos = kModelHeaderSize;
   while (r->pos < r->size) {
     char tag[4];
     uint32_t payload;
     if (!NextChunk(r, tag, &payload)) return false;
-    if (IsTag(tag, "VREX")) {
-      const uint64_t bytes = static_cast<uint64_t>(object->vertexCount) * 12;
+    if (IsTag(tag, kModelVerticesTag)) {
+      const uint64_t bytes = static_cast<uint64_t>(object->vertexCount) * kModelVertexSize;
       if (!Fits(*r, bytes)) return false;
       for (uint16_t v = 0; v < object->vertexCount; ++v) {
-        const uint8_t* p = r->data + r->pos + static_cast<uint64_t>(v) * 12;
-        object->vertices[v] = Vec3{ReadF32(p) * sx, ReadF32(p + 4) * sy, ReadF32(p + 8) * sz};
+        const uint8_t* p = r->data + r->pos + static_cast<uint64_t>(v) * kModelVertexSize;
+        object->vertices[v] = Vec3{ReadLeF32(p) * sx, ReadLeF32(p + 4) * sy, ReadLeF32(p + 8) * sz};
       }
       r->pos += bytes;
       ++*chunks;
-    } else if (IsTag(tag, "FACE")) {
-      const uint64_t bytes = static_cast<uint64_t>(object->faceCount) * 6;
+    } else if (IsTag(tag, kModelFacesTag)) {
+      const uint64_t bytes = static_cast<uint64_t>(object->faceCount) * kModelFaceSize;
       if (!Fits(*r, bytes)) return false;
       for (uint16_t f = 0; f < object->faceCount; ++f) {
-        const uint8_t* p = r->data + r->pos + static_cast<uint64_t>(f) * 6;
-        object->faces[f].a = ReadU16(p);
-        object->faces[f].b = ReadU16(p + 2);
-        object->faces[f].c = ReadU16(p + 4);
+        const uint8_t* p = r->data + r->pos + static_cast<uint64_t>(f) * kModelFaceSize;
+        object->faces[f].a = ReadLe16(p);
+        object->faces[f].b = ReadLe16(p + 2);
+        object->faces[f].c = ReadLe16(p + 4);
       }
       r->pos += bytes;
       ++*chunks;
@@ -139,9 +123,9 @@ bool GeometryConsistent(const SceneObject* object) {
 }
 
 bool ParseModel(ModelReader* r, SceneObject* object, float sx, float sy, float sz) {
-  if (r->size < kHeaderSize || std::memcmp(r->data, "QX3D", 4) != 0) return false;
-  object->vertexCount = ReadU16(r->data + 26);
-  object->faceCount = ReadU16(r->data + 30);
+  if (r->size < kModelHeaderSize || std::memcmp(r->data, kModelMagic, 4) != 0) return false;
+  object->vertexCount = ReadLe16(r->data + kModelVertexCountAt);
+  object->faceCount = ReadLe16(r->data + kModelFaceCountAt);
   uint16_t surfaceCount = 0;
   if (!CountSurfaces(r, &surfaceCount)) return false;
   if (surfaceCount == 0) surfaceCount = 1;

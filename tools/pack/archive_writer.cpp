@@ -9,20 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/archive_format.h"
+#include "data/byte_order.h"
 #include "lz_encoder.h"
 
 namespace {
-
-constexpr size_t kHeaderSize = 12;
-constexpr size_t kEntrySize = 24;
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int b = 0; b < 4; ++b) p[b] = uint8_t(v >> (8 * b));
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 std::string FoldName(const std::string& name) {
   std::string folded = name;
@@ -61,15 +52,15 @@ bool ArchiveBuild(const std::vector<ArchiveInput>& members, std::vector<uint8_t>
     }
     seen.push_back(m.name);
   }
-  if (members.size() > uint64_t(INT32_MAX) / kEntrySize) {
+  if (members.size() > uint64_t(INT32_MAX) / kArchiveEntrySize) {
     *error = "too many members";
     return false;
   }
 
   std::vector<uint8_t>& out = *archive;
-  out.assign(kHeaderSize + kEntrySize * members.size(), 0);
-  std::memcpy(out.data(), "QXDARCH", 8);
-  PutU32(&out[8], uint32_t(members.size()));
+  out.assign(kArchiveHeaderSize + kArchiveEntrySize * members.size(), 0);
+  std::memcpy(out.data(), kArchiveMagic, sizeof kArchiveMagic);
+  WriteLe32(&out[kArchiveCountAt], uint32_t(members.size()));
   for (size_t i = 0; i < members.size(); ++i) {
     const ArchiveInput& m = members[i];
     const std::vector<uint8_t> stored = LzStoreMember(m.data.data(), m.data.size());
@@ -77,10 +68,10 @@ bool ArchiveBuild(const std::vector<ArchiveInput>& members, std::vector<uint8_t>
       *error = "member '" + m.name + "' does not fit in a 4 GB archive";
       return false;
     }
-    uint8_t* entry = &out[kHeaderSize + kEntrySize * i];
+    uint8_t* entry = &out[kArchiveHeaderSize + kArchiveEntrySize * i];
     std::memcpy(entry, m.name.data(), m.name.size());
-    PutU32(entry + 16, uint32_t(stored.size()));
-    PutU32(entry + 20, uint32_t(out.size()));
+    WriteLe32(entry + kArchiveEntryStoredSizeAt, uint32_t(stored.size()));
+    WriteLe32(entry + kArchiveEntryOffsetAt, uint32_t(out.size()));
     out.insert(out.end(), stored.begin(), stored.end());
   }
   return true;
@@ -100,23 +91,23 @@ bool ArchiveWrite(const std::string& path, const std::vector<ArchiveInput>& memb
 bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<ArchiveListing>* entries,
                           std::string* error) {
   entries->clear();
-  if (archive.size() < kHeaderSize) {
+  if (archive.size() < kArchiveHeaderSize) {
     *error = "archive header is cut short";
     return false;
   }
-  const int32_t count = int32_t(GetU32(&archive[8]));
+  const int32_t count = int32_t(ReadLe32(&archive[kArchiveCountAt]));
   for (int32_t i = 0; i < count; ++i) {
-    const size_t at = kHeaderSize + kEntrySize * size_t(i);
-    if (at + kEntrySize > archive.size()) {
+    const size_t at = kArchiveHeaderSize + kArchiveEntrySize * size_t(i);
+    if (at + kArchiveEntrySize > archive.size()) {
       *error = "archive directory is cut short";
       return false;
     }
     const uint8_t* raw = &archive[at];
     ArchiveListing e;
     e.name.assign(reinterpret_cast<const char*>(raw),
-                  strnlen(reinterpret_cast<const char*>(raw), 16));
-    e.storedSize = GetU32(raw + 16);
-    e.offset = GetU32(raw + 20);
+                  strnlen(reinterpret_cast<const char*>(raw), kArchiveEntryNameSize));
+    e.storedSize = ReadLe32(raw + kArchiveEntryStoredSizeAt);
+    e.offset = ReadLe32(raw + kArchiveEntryOffsetAt);
     if (uint64_t(e.offset) + e.storedSize > archive.size()) {
       *error = "member '" + e.name + "' lies past the end of the archive";
       return false;

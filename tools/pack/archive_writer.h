@@ -1,6 +1,7 @@
 // Writing demo.qxd archives (and reading their directory back for the packer's list and
 // extract): header "QXDARCH\0", entry count, 24-byte entries, then the members in order.
 #pragma once
+#include "data/archive_format.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ struct ArchiveListing {
 };
 
 // Longest member name the directory holds (16 bytes with the terminating NUL).
-constexpr size_t kArchiveMaxName = 15;
+constexpr size_t kArchiveMaxName = kArchiveMaxNameLength;
 
 // Why `name` cannot be a member name, or empty when it can.
 std::string ArchiveNameProblem(const std::string& name);

@@ -2,16 +2,19 @@
 // parse by coded bits (a literal costs 9 bits, a match 17), then the flag-byte stream.
 #include "lz_encoder.h"
 
+#include "data/archive_format.h"
+#include "data/byte_order.h"
+
 #include <cstring>
 
 namespace {
 
-constexpr uint32_t kWindow = 4096;  // largest distance; coded as 0
-constexpr uint32_t kMinMatch = 2;
-constexpr uint32_t kMaxMatch = 17;
+constexpr uint32_t kWindow = kPackedRingSize;  // largest distance; coded as 0
+constexpr uint32_t kMinMatch = kPackedMinMatch;
+constexpr uint32_t kMaxMatch = kPackedMaxMatch;
 constexpr uint32_t kLiteralBits = 9;
 constexpr uint32_t kMatchBits = 17;
-constexpr uint32_t kHeaderSize = 20;
+constexpr uint32_t kHeaderSize = kPackedHeaderSize;
 // Candidates tried per position: bounds the search on highly repetitive data (a run of one
 // byte value would otherwise try the whole window at every position).
 constexpr uint32_t kMaxChain = 256;
@@ -137,16 +140,16 @@ std::vector<uint8_t> LzEncodeStream(const uint8_t* data, size_t size) {
 std::vector<uint8_t> LzPackMember(const uint8_t* data, size_t size) {
   if (size > UINT32_MAX) return {};
   std::vector<uint8_t> out(kHeaderSize, 0);
-  std::memcpy(out.data(), "QXPD", 4);
-  for (int b = 0; b < 4; ++b) out[4 + b] = uint8_t(size >> (8 * b));
-  out[10] = 2;  // method
+  std::memcpy(out.data(), kPackedMagic, sizeof kPackedMagic);
+  WriteLe32(&out[kPackedUnpackedSizeAt], uint32_t(size));
+  out[kPackedMethodAt] = kPackedMethodLzss;
   const std::vector<uint8_t> stream = LzEncodeStream(data, size);
   out.insert(out.end(), stream.begin(), stream.end());
   return out;
 }
 
 bool LzIsPacked(const uint8_t* stored, size_t size) {
-  return size >= 4 && std::memcmp(stored, "QXPD", 4) == 0;
+  return size >= sizeof kPackedMagic && std::memcmp(stored, kPackedMagic, sizeof kPackedMagic) == 0;
 }
 
 std::vector<uint8_t> LzStoreMember(const uint8_t* data, size_t size) {
