@@ -171,6 +171,7 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   FMUSIC_SetMasterVolume(show.songHandles[0], 150);
   if (!FMUSIC_PlaySong(show.songHandles[0]))
     MessageBoxShow(glWindow.window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
+  TimelineStandInMissingSongs();  // a song without its module goes by silently, at its pace
   if (later) {
 #ifdef __EMSCRIPTEN__
     void (*yield)() = WebNextFrame;  // the page stays alive meanwhile
