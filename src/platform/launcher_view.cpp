@@ -135,7 +135,9 @@ class LauncherView final : public Dialog {
   // NOTE: the position kept is the outer frame's top-left corner, title bar included: a move
   // places the frame there, while SDL reports where the client area ended up, one border and a
   // title bar further in. Without decorations (no window manager) the two are the same.
+  // Where the window system does not tell (Wayland), *x and *y keep what they held.
   void WindowPosition(int32_t* x, int32_t* y) const override {
+    if (!DesktopKnowsPositions()) return;
     int wx = 0, wy = 0, top = 0, left = 0;
     SDL_GetWindowPosition(WindowSdl(window), &wx, &wy);
     if (SDL_GetWindowBordersSize(WindowSdl(window), &top, &left, nullptr, nullptr) != 0) top = left = 0;
