@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/app_state.h"
+#include "app/launcher_art.h"
 #include "demo/demo_state.h"
 #include "platform/frame_target.h"
 #include "platform/gl_host.h"
@@ -116,6 +117,7 @@ int32_t GlWindowOpen(const char* title, int32_t width, int32_t height, int32_t b
     return Report("Window Creation Error.");
   }
   if (app.fullscreen) HostCursorShow(false);
+  HostWindowSetIcon(glWindow.window, LauncherIcon());  // the bee, as on the launcher
   glWindow.renderingContext = HostGlContextCreate(glWindow.window);
   if (!glWindow.renderingContext) {
     GlWindowClose();
@@ -161,7 +163,8 @@ void GlWindowResize(int32_t drawableWidth, int32_t drawableHeight) {
 void GlWindowToggleFullscreen() {
   if (!glWindow.window) return;
   const bool wanted = app.fullscreen == 0;
-  if (!HostWindowSetFullscreen(glWindow.window, wanted)) return;
+  // Out of full screen, a window of the chosen mode's size (or of its last windowed size).
+  if (!HostWindowSetFullscreen(glWindow.window, wanted, glWindow.modeWidth, glWindow.modeHeight)) return;
   app.fullscreen = wanted ? 1 : 0;
   HostCursorShow(!wanted);
   int32_t width = 0, height = 0;
@@ -179,9 +182,13 @@ void GlWindowPresent() {
 }
 
 // With KESTRALUNE_TRACE set in the environment, says on stderr where the music stops and
-// goes on again (the end-to-end tests read it).
+// goes on again (the end-to-end tests read it), once each time: the window system tells of a
+// minimise or a restore with more than one event (focus and state), each a WM_ACTIVATE.
 void MusicSetPaused(int32_t paused) {
   FMUSIC_SetPaused(show.songHandles[0], static_cast<uint8_t>(paused));
+  const int32_t state = paused ? 1 : 0;
+  if (state == glWindow.musicPausedTraced) return;
+  glWindow.musicPausedTraced = state;
   if (std::getenv("KESTRALUNE_TRACE"))
     std::fprintf(stderr, "music %s at order %d row %d\n", paused ? "paused" : "playing",
                  FMUSIC_GetOrder(show.songHandles[0]), FMUSIC_GetRow(show.songHandles[0]));

@@ -144,14 +144,7 @@ class LauncherView final : public Dialog {
     *x = wx - left;
     *y = wy - top;
   }
-  void SetIcon() override {
-    if (!views.iconRgba) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(views.iconRgba), 32, 32, 32,
-                                                           32 * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
-    SDL_SetWindowIcon(WindowSdl(window), icon);
-    SDL_FreeSurface(icon);
-  }
+  void SetIcon() override { HostWindowSetIcon(window, views.iconRgba); }
   void End(intptr_t) override {
     ended = true;
     WindowShow(false);
