@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/launcher_art.h"
 #include "demo/demo_state.h"
 #include "platform/frame_target.h"
 #include "platform/gl_host.h"
@@ -114,6 +115,7 @@ int32_t GlWindowOpen(const char* title, int32_t width, int32_t height, int32_t b
     return Report("Window Creation Error.");
   }
   if (app.fullscreen) HostCursorShow(false);
+  HostWindowSetIcon(glWindow.window, LauncherIcon());  // the bee, as on the launcher
   glWindow.renderingContext = HostGlContextCreate(glWindow.window);
   if (!glWindow.renderingContext) {
     GlWindowClose();
@@ -159,7 +161,8 @@ void GlWindowResize(int32_t drawableWidth, int32_t drawableHeight) {
 void GlWindowToggleFullscreen() {
   if (!glWindow.window) return;
   const bool wanted = app.fullscreen == 0;
-  if (!HostWindowSetFullscreen(glWindow.window, wanted)) return;
+  // Out of full screen, a window of the chosen mode's size (or of its last windowed size).
+  if (!HostWindowSetFullscreen(glWindow.window, wanted, glWindow.modeWidth, glWindow.modeHeight)) return;
   app.fullscreen = wanted ? 1 : 0;
   HostCursorShow(!wanted);
   int32_t width = 0, height = 0;
@@ -176,9 +179,14 @@ void GlWindowPresent() {
   HostGlSwap(glWindow.window);
 }
 
-// Traces where the music stops and goes on again (the end-to-end tests read it).
+// Traces where the music stops and goes on again (the end-to-end tests read it), once each
+// time: the window system tells of a minimise or a restore with more than one event (focus and
+// state), each a WM_ACTIVATE.
 void MusicSetPaused(int32_t paused) {
   FMUSIC_SetPaused(show.songHandles[0], static_cast<uint8_t>(paused));
+  const int32_t state = paused ? 1 : 0;
+  if (state == glWindow.musicPausedTraced) return;
+  glWindow.musicPausedTraced = state;
   if (TraceOn())
     Trace("music %s at order %d row %d", paused ? "paused" : "playing", FMUSIC_GetOrder(show.songHandles[0]),
           FMUSIC_GetRow(show.songHandles[0]));

@@ -11,6 +11,7 @@ struct GlWindowState {
   int32_t modeWidth = 0;      // the chosen mode: the frame size in full screen (0: the screen's)
   int32_t modeHeight = 0;
   int32_t bits = 32;
+  int32_t musicPausedTraced = -1;  // the music's state last told by the trace (-1: none yet)
 };
 
 extern GlWindowState glWindow;

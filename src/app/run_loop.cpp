@@ -162,6 +162,7 @@ bool RunLoopStartMusic(bool later) {
   if (later) ShowSessionRenderMusic(SoundGetMixRate(), 0);
   if (!ShowSessionStartMusic())
     MessageBoxShow(glWindow.window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
+  TimelineStandInMissingSongs();  // a song without its module goes by silently, at its pace
   return true;
 }
 

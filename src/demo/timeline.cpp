@@ -13,7 +13,7 @@
 namespace {
 
 constexpr TimelineMusic kSoundLayerMusic = {FMUSIC_GetOrder, FMUSIC_GetRow, FMUSIC_SetMasterVolume,
-                                            FMUSIC_PlaySong, FMUSIC_StopSong};
+                                            FMUSIC_PlaySong, FMUSIC_StopSong, SoundModuleHasWrapped};
 
 constexpr TimelineScenes kShowScenes = {CueSceneRun, NotesScroller};
 
@@ -43,6 +43,11 @@ void ClosingOverlay() {
     timelineScenes.NotesScroller(demo.notesScroll);
   }
   if (demo.songThreeClock > kClosingFadeAt) FadeOutOverlay(1);
+}
+
+// True when the playing module has run past the end of its orders.
+bool PlayingSongWrapped() {
+  return timelineMusic.HasWrapped && timelineMusic.HasWrapped(show.songHandles[0]);
 }
 
 // True from the cue's overlay start on.
@@ -95,7 +100,7 @@ void Timeline() {
     return;
   }
   const CuePosition& handOver = kSongSwitches[stage];
-  if (order == handOver.order && row >= handOver.row) {
+  if ((order == handOver.order && row >= handOver.row) || PlayingSongWrapped()) {
     SongSwitch(stage + 1);
     CueFrame(stage + 2, 0, 0);
     return;
@@ -103,9 +108,27 @@ void Timeline() {
   CueFrame(stage + 1, order, row);
 }
 
+int TimelineStandInMissingSongs() {
+  int standIns = 0;
+  for (int slot = 0; slot < kSongCount; ++slot) {
+    if (show.songHandles[slot]) continue;
+    // A song that hands over reaches its switch order; the last one runs on its own clock.
+    const int orders = slot < kSongCount - 1 ? static_cast<int>(kSongSwitches[slot].order) + 1 : 1;
+    show.songHandles[slot] = SoundLoadSilentModule(orders);
+    if (!show.songHandles[slot]) continue;
+    ++standIns;
+    if (slot == 0) {
+      FMUSIC_SetMasterVolume(show.songHandles[0], kFullVolume);
+      FMUSIC_PlaySong(show.songHandles[0]);
+    }
+  }
+  return standIns;
+}
+
 LastFrameUse TimelineNextReads() {
   const uint32_t order = static_cast<uint32_t>(timelineMusic.GetOrder(show.songHandles[0]));
-  const int cue = CueFind(demo.songStage + 1, order);
+  const bool handsOver = demo.songStage < kSongCount - 1 && PlayingSongWrapped();
+  const int cue = handsOver ? CueFind(demo.songStage + 2, 0) : CueFind(demo.songStage + 1, order);
   return cue >= 0 ? kCues[cue].usesLastFrame : kClears;
 }
 

@@ -10,13 +10,16 @@ struct MusicModule;
 
 // The music calls of the timeline and of FadeOutOverlay. They go through this table so that a
 // test can report a scripted position and record every call; the defaults are the sound
-// layer's FMUSIC_* functions. The results are never read.
+// layer's FMUSIC_* functions and SoundModuleHasWrapped. The results of the calls that act are
+// never read.
 struct TimelineMusic {
   int (*GetOrder)(MusicModule* module);
   int (*GetRow)(MusicModule* module);
   uint8_t (*SetMasterVolume)(MusicModule* module, int volume);
   uint8_t (*PlaySong)(MusicModule* module);
   uint8_t (*StopSong)(MusicModule* module);
+  // True once the playing module has run past the end of its orders; null: never.
+  bool (*HasWrapped)(MusicModule* module) = nullptr;
 };
 
 // The scene calls of the timeline, through this table so that a test can record which scene
@@ -35,7 +38,15 @@ void TimelineMusicReset();
 void TimelineScenesReset();
 
 // One frame of the show; the run loop calls it between reading frameMs and swapping buffers.
+// NOTE: a song hands over to the next at its switch position (kSongSwitches) or, when its
+// module is shorter, on the first frame after the module has wrapped back to its start: a
+// replacement tune that ends early moves the show on as the show's own tune does at its end.
 void Timeline();
+// Gives every song slot without a module a silent stand-in (SoundLoadSilentModule) of as many
+// orders as its song's cues reach, and starts one in slot 0 at full volume: a show without its
+// music keeps the pace of its tunes, silently, through every scene to its end. Call it once
+// the run has tried to start slot 0; returns the number of stand-ins.
+int TimelineStandInMissingSongs();
 // What the frame about to be drawn leaves behind that the next frame reads: that of the cue at
 // the position being played now.
 LastFrameUse TimelineNextReads();

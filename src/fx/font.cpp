@@ -56,6 +56,9 @@ void FontBuild(uint16_t slot) {
   font.fontListBase = glGenLists(256);
   uint32_t texture = FxTextureName(slot);
   glBindTexture(GL_TEXTURE_2D, texture);
+  GLint pictureWidth = 0;
+  if (texture) glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pictureWidth);
+  font.pictureMissing = pictureWidth <= 0;
   for (int i = 0; i < 256; ++i) {
     float cx = static_cast<float>(i % 16) * 0.0625f;
     float cy = static_cast<float>(i / 16) * 0.0625f;
@@ -81,7 +84,7 @@ void FontFree() { glDeleteLists(font.fontListBase, 256); }
 // NOTE: a negative set is passed on uncorrected (callers use 0 or 1); characters outside the
 // set's 96 glyphs call whichever list sits there, and GL skips names that hold none.
 void FontPrint(int32_t set, float x, float y, const char* format, ...) {
-  if (format == nullptr) return;
+  if (format == nullptr || font.pictureMissing) return;
   if (set > 1) set = 1;
   char text[kTextSize];
   va_list args;
@@ -108,7 +111,7 @@ void FontPrint(int32_t set, float x, float y, const char* format, ...) {
 }
 
 void FontPrint3D(int32_t set, float x, float y, float z, const char* format, ...) {
-  if (format == nullptr) return;
+  if (format == nullptr || font.pictureMissing) return;
   if (set > 1) set = 1;
   char text[kTextSize];
   va_list args;

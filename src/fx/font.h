@@ -7,11 +7,14 @@
 struct FontState {
   uint32_t fontListBase = 0;  // glyph i is display list fontListBase + i
   uint32_t fontTexture = 0;   // GL name of the font picture
+  bool pictureMissing = false;  // the font texture holds no picture: prints draw nothing
 };
 
 extern FontState font;
 
 // Records the 256 glyph lists over the texture in `slot`. Needs a current GL context.
+// NOTE: a slot whose picture did not load leaves a texture without an image, which GL draws
+// untextured: every glyph a solid block. The prints then draw nothing instead.
 void FontBuild(uint16_t slot);
 void FontFree();
 // Prints formatted text (printf-style) at (x, y) of a 640 x 480 grid, origin bottom left, in

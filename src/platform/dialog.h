@@ -22,7 +22,8 @@ class Dialog {
   virtual void Focus() = 0;
   virtual void WindowShow(bool visible) = 0;
   virtual void WindowMove(int32_t x, int32_t y) = 0;  // keeps the size, repaints
-  virtual void WindowPosition(int32_t* x, int32_t* y) const = 0;  // top-left on the screen
+  // Top-left on the screen; left as it was where the window system does not tell (Wayland).
+  virtual void WindowPosition(int32_t* x, int32_t* y) const = 0;
   virtual void SetIcon() = 0;  // the program's icon in the caption and task switcher
   virtual void End(intptr_t result) = 0;  // ends the dialog: hidden, not destroyed
 };

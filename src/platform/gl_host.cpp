@@ -1,6 +1,8 @@
 // The GL window's host services over SDL2.
 #include "platform/gl_host.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "platform/host.h"
@@ -10,6 +12,9 @@
 namespace {
 struct GlHostState {
   bool fullscreenAvailable = true;
+  // The GL window's client size when it last went full screen from a window (0: never).
+  int windowedWidth = 0;
+  int windowedHeight = 0;
 };
 GlHostState glHost;
 }  // namespace
@@ -19,6 +24,7 @@ void HostGlSetFullscreenAvailable(bool available) { glHost.fullscreenAvailable =
 Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int32_t bits, bool fullscreen,
                            int32_t display, WindowProcFn proc) {
   if (fullscreen && !glHost.fullscreenAvailable) return nullptr;
+  glHost.windowedWidth = glHost.windowedHeight = 0;
   SDL_GL_ResetAttributes();
   bool deep = bits > 16;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
@@ -61,15 +67,63 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   return window;
 }
 
+void HostWindowSetIcon(Window* window, const uint8_t* rgba) {
+  SDL_Window* sdl = WindowSdl(window);
+  if (!sdl || !rgba) return;
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(sdl, icon);
+  SDL_FreeSurface(icon);
+}
+
 int32_t HostWindowDisplay(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
   const int display = sdl ? SDL_GetWindowDisplayIndex(sdl) : 0;
   return display < 0 ? 0 : display;
 }
 
-bool HostWindowSetFullscreen(Window* window, bool fullscreen) {
+namespace {
+
+// Gives a window that is not full screen a client of width x height (0 x 0: as large as it
+// can be), its frame shrunk to fit the usable area of its display and centred in it.
+// NOTE: a window that started full screen has had no frame yet; the window manager adds it
+// when the window leaves full screen, so its size is asked for before the window is placed.
+void WindowFitToDisplay(SDL_Window* sdl, int width, int height) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(sdl));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  for (int tries = 0; tries < 10 && DesktopKnowsPositions(); ++tries) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) break;
+    top = left = bottom = right = 0;
+    SDL_Delay(10);
+  }
+  const int roomWidth = usable.w - left - right, roomHeight = usable.h - top - bottom;
+  const int w = width > 0 ? std::min(width, roomWidth) : roomWidth;
+  const int h = height > 0 ? std::min(height, roomHeight) : roomHeight;
+  SDL_SetWindowSize(sdl, std::max(w, 1), std::max(h, 1));
+  if (DesktopKnowsPositions()) {
+    SDL_SetWindowPosition(sdl, usable.x + left + (roomWidth - w) / 2, usable.y + top + (roomHeight - h) / 2);
+  }
+}
+
+}  // namespace
+
+bool HostWindowSetFullscreen(Window* window, bool fullscreen, int32_t width, int32_t height) {
   SDL_Window* sdl = WindowSdl(window);
-  return sdl && SDL_SetWindowFullscreen(sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!sdl) return false;
+  const bool wasFullscreen = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (fullscreen && !wasFullscreen) SDL_GetWindowSize(sdl, &glHost.windowedWidth, &glHost.windowedHeight);
+  if (SDL_SetWindowFullscreen(sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!fullscreen && wasFullscreen) {
+    // A window that started full screen was made without a resizable frame.
+    SDL_SetWindowResizable(sdl, SDL_TRUE);
+    const bool known = glHost.windowedWidth > 0 && glHost.windowedHeight > 0;
+    WindowFitToDisplay(sdl, known ? glHost.windowedWidth : width, known ? glHost.windowedHeight : height);
+  }
+  return true;
 }
 
 void HostGlDrawableSize(Window* window, int32_t* width, int32_t* height) {

@@ -19,7 +19,11 @@ void HostGlSetFullscreenAvailable(bool available);
 // The display a window is on (0 for none).
 int32_t HostWindowDisplay(Window* window);
 // Switches a GL window between desktop full screen and a window. False when refused.
-bool HostWindowSetFullscreen(Window* window, bool fullscreen);
+// Leaving full screen, the window gets back the client size it had when it last went full
+// screen, or else width x height (0 x 0: the display's usable area), shrunk where needed so
+// that its frame fits the usable area of the display it is on, and is centred there (where the
+// window system lets a window be placed).
+bool HostWindowSetFullscreen(Window* window, bool fullscreen, int32_t width, int32_t height);
 // The size in pixels of the window's GL drawable.
 void HostGlDrawableSize(Window* window, int32_t* width, int32_t* height);
 // Swaps in step with the display's refresh (1) or at once (0). False when the driver cannot.
@@ -27,6 +31,8 @@ bool HostGlSwapInterval(int32_t interval);
 // The display's refresh rate in Hz, or 0 when unknown.
 int32_t HostWindowRefreshRate(Window* window);
 bool HostGlWindowDestroy(Window* window);
+// Gives a window the program's icon (32 x 32 RGBA) in its caption and the task switcher.
+void HostWindowSetIcon(Window* window, const uint8_t* rgba);
 void* HostGlContextCreate(Window* window);
 // Readies the process for the software GL driver; called before every context is made.
 // Keeps freed heap memory in the process: the driver allocates and frees large blocks on

@@ -9,6 +9,8 @@
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,21 +118,16 @@ class LauncherView final : public Dialog {
   // NOTE: the position kept is the outer frame's top-left corner, title bar included: a move
   // places the frame there, while SDL reports where the client area ended up, one border and a
   // title bar further in. Without decorations (no window manager) the two are the same.
+  // Where the window system does not tell (Wayland), *x and *y keep what they held.
   void WindowPosition(int32_t* x, int32_t* y) const override {
+    if (!DesktopKnowsPositions()) return;
     int wx = 0, wy = 0, top = 0, left = 0;
     SDL_GetWindowPosition(WindowSdl(window), &wx, &wy);
     if (SDL_GetWindowBordersSize(WindowSdl(window), &top, &left, nullptr, nullptr) != 0) top = left = 0;
     *x = wx - left;
     *y = wy - top;
   }
-  void SetIcon() override {
-    if (!views.iconRgba) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(views.iconRgba), 32, 32, 32,
-                                                           32 * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
-    SDL_SetWindowIcon(WindowSdl(window), icon);
-    SDL_FreeSurface(icon);
-  }
+  void SetIcon() override { HostWindowSetIcon(window, views.iconRgba); }
   void End(intptr_t) override {
     ended = true;
     WindowShow(false);
@@ -154,6 +151,45 @@ class LauncherView final : public Dialog {
     draw->AddLine(ImVec2(x1, y1), ImVec2(x0, y1), line);
     draw->AddLine(ImVec2(x0, y1), ImVec2(x0, y0), line);
     draw->AddText(ImVec2(gap0 + 2, origin.y + a.y), ImGui::GetColorU32(ImGuiCol_Text), c.text);
+  }
+
+  // A dialog's check box: a 13-pixel white box in a sunken two-pixel frame (shadow above and
+  // left, light below and right), centred on the control's height, the text beside it. The
+  // whole control rectangle (at least the box's height) takes the click. True when clicked.
+  bool DrawCheckBox(const ControlState& s, ImVec2 origin) {
+    const DialogControl& c = *s.control;
+    constexpr float kBox = 13.0f;
+    const ImVec2 a = DialogToPixels(c.x, c.y), b = DialogToPixels(c.x + c.width, c.y + c.height);
+    const float centreY = (a.y + b.y) * 0.5f;
+    const float hitHeight = std::max(b.y - a.y, kBox);
+    ImGui::SetCursorPos(ImVec2(a.x, centreY - hitHeight * 0.5f));
+    const bool clicked = ImGui::InvisibleButton("##check", ImVec2(b.x - a.x, hitHeight));
+    const bool held = ImGui::IsItemActive() && ImGui::IsItemHovered();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float x0 = std::floor(origin.x + a.x), y0 = std::floor(origin.y + centreY - kBox * 0.5f);
+    const float x1 = x0 + kBox, y1 = y0 + kBox;
+    const ImU32 shadow = IM_COL32(128, 128, 128, 255), darkShadow = IM_COL32(64, 64, 64, 255);
+    const ImU32 light = IM_COL32(255, 255, 255, 255), face = IM_COL32(212, 208, 200, 255);
+    // Outer edge, then inner edge; each line covers the pixel row or column it names.
+    draw->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y0 + 1), shadow);
+    draw->AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + 1, y1), shadow);
+    draw->AddRectFilled(ImVec2(x0, y1 - 1), ImVec2(x1, y1), light);
+    draw->AddRectFilled(ImVec2(x1 - 1, y0), ImVec2(x1, y1), light);
+    draw->AddRectFilled(ImVec2(x0 + 1, y0 + 1), ImVec2(x1 - 1, y0 + 2), darkShadow);
+    draw->AddRectFilled(ImVec2(x0 + 1, y0 + 1), ImVec2(x0 + 2, y1 - 1), darkShadow);
+    draw->AddRectFilled(ImVec2(x0 + 1, y1 - 2), ImVec2(x1 - 1, y1 - 1), face);
+    draw->AddRectFilled(ImVec2(x1 - 2, y0 + 1), ImVec2(x1 - 1, y1 - 1), face);
+    const bool grey = held || !s.enabled;
+    draw->AddRectFilled(ImVec2(x0 + 2, y0 + 2), ImVec2(x1 - 2, y1 - 2), grey ? face : light);
+    if (s.checked) {
+      const ImU32 mark = ImGui::GetColorU32(ImGuiCol_Text);
+      const ImVec2 tick[3] = {ImVec2(x0 + 3.5f, y0 + 6.0f), ImVec2(x0 + 5.5f, y0 + 8.5f),
+                              ImVec2(x0 + 9.5f, y0 + 4.0f)};
+      draw->AddPolyline(tick, 3, mark, 0, 2.0f);
+    }
+    const float textY = origin.y + centreY - ImGui::GetTextLineHeight() * 0.5f;
+    draw->AddText(ImVec2(x1 + 4, std::floor(textY)), ImGui::GetColorU32(ImGuiCol_Text), c.text);
+    return clicked;
   }
 
   void DrawControl(ControlState& s, ImVec2 origin) {
@@ -188,14 +224,12 @@ class LauncherView final : public Dialog {
           Post(c.id, BN_CLICKED);
         }
         break;
-      case ControlKind::CheckBox: {
-        bool checked = s.checked;
-        if (ImGui::Checkbox(c.text, &checked)) {
-          s.checked = checked;
+      case ControlKind::CheckBox:
+        if (DrawCheckBox(s, origin)) {
+          s.checked = !s.checked;
           Post(c.id, BN_CLICKED);
         }
         break;
-      }
       case ControlKind::PushButton:
       case ControlKind::DefaultButton: {
         ImVec2 size = DialogToPixels(c.width, c.height);

@@ -41,6 +41,7 @@ struct PositionMark {
   uint64_t frame;  // global frame count at the start of the chunk
   int order;
   int row;
+  bool wrapped;    // the module had wrapped back to its start (or ended) by then
 };
 
 }  // namespace
@@ -51,6 +52,8 @@ struct MusicModule {
   bool paused = false;
   int volume = 256;
   float gain = 1.0f;
+  double duration = 0.0;  // seconds of one pass through the orders; 0 when endless or unknown
+  bool wrapped = false;   // rendered past the end of a pass since FMUSIC_PlaySong
   PositionMark marks[kMarkCount];
   int markHead = 0;   // next slot to write
   int markCount = 0;
@@ -168,9 +171,24 @@ void ModuleApplyMixer(MusicModule* module) {
 
 void ModuleMark(MusicModule* module, uint64_t frame) {
   module->marks[module->markHead] = {frame, module->player->get_current_order(),
-                                     module->player->get_current_row()};
+                                     module->player->get_current_row(), module->wrapped};
   module->markHead = (module->markHead + 1) % kMarkCount;
   if (module->markCount < kMarkCount) ++module->markCount;
+}
+
+// True when a chunk just rendered took the module past the end of its pass: the player gave
+// less than asked (the module ended), or the position went back to an earlier order (the
+// player loops a module at its end, to its restart order), or back to an earlier row of the
+// same order once a whole pass has played (a one-order module looping; earlier in the pass a
+// row loop within the pattern goes back the same way).
+bool ModuleWrappedSince(MusicModule* module, int orderBefore, int rowBefore, bool ended) {
+  if (ended) return true;
+  const int order = module->player->get_current_order();
+  if (order < orderBefore) return true;
+  if (order > orderBefore || module->player->get_current_row() >= rowBefore) return false;
+  // NOTE: the player's seconds count from FMUSIC_PlaySong's jump to order 0; the tolerance
+  // covers the rounding of tick lengths over a pass.
+  return module->duration > 0.0 && module->player->get_position_seconds() + 0.25 >= module->duration;
 }
 
 // Mixes `frames` (at most kChunkFrames) of every playing module into mixBuffer.
@@ -180,6 +198,8 @@ void MixChunk(int frames) {
   for (MusicModule* module : sound.modules) {
     if (!module->playing || module->paused) continue;
     ModuleMark(module, sound.framesRendered);
+    const int orderBefore = module->player->get_current_order();
+    const int rowBefore = module->player->get_current_row();
     float* buf = sound.moduleBuffer.data();
     size_t got = 0;
     try {
@@ -187,6 +207,7 @@ void MixChunk(int frames) {
     } catch (...) {
       got = 0;
     }
+    if (!module->wrapped) module->wrapped = ModuleWrappedSince(module, orderBefore, rowBefore, got < size_t(frames));
     for (size_t i = 0; i < got * 2; ++i) mix[i] += buf[i] * module->gain;
   }
   sound.framesRendered += frames;
@@ -258,12 +279,12 @@ uint64_t HeardFrame() {
   return latest - latency + std::min(since, latency);
 }
 
-// Order (which = 0) or row (which = 1) being heard of a known module.
-int ModuleHeardPosition(MusicModule* module, int which) {
+// Order, row and wrap being heard of a known module.
+PositionMark ModuleHeard(MusicModule* module) {
   ClockCatchUp();
-  if (!module->playing || module->markCount == 0 || !sound.initialised) {
-    return which == 0 ? module->player->get_current_order() : module->player->get_current_row();
-  }
+  const PositionMark now = {sound.framesRendered, module->player->get_current_order(),
+                            module->player->get_current_row(), module->wrapped};
+  if (!module->playing || module->markCount == 0 || !sound.initialised) return now;
   uint64_t heard = HeardFrame();
   // Newest mark at or before the heard frame; the oldest one if the module started later.
   const PositionMark* best = nullptr;
@@ -272,10 +293,14 @@ int ModuleHeardPosition(MusicModule* module, int which) {
     best = &m;
     if (m.frame <= heard) break;
   }
-  if (heard >= sound.framesRendered) {
-    return which == 0 ? module->player->get_current_order() : module->player->get_current_row();
-  }
-  return which == 0 ? best->order : best->row;
+  if (heard >= sound.framesRendered) return now;
+  return *best;
+}
+
+// Order (which = 0) or row (which = 1) being heard of a known module.
+int ModuleHeardPosition(MusicModule* module, int which) {
+  const PositionMark heard = ModuleHeard(module);
+  return which == 0 ? heard.order : heard.row;
 }
 
 int BufferFramesFor(int rate) {
@@ -531,6 +556,8 @@ MusicModule* FMUSIC_LoadSongMemory(const void* data, int length) {
   MusicModule* module = new MusicModule;
   module->player = player;
   module->gain = 1.0f;
+  const double seconds = player->get_duration_seconds();
+  module->duration = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
   std::lock_guard<std::mutex> lock(sound.mutex);
   ModuleApplyMixer(module);
   sound.modules.push_back(module);
@@ -545,6 +572,7 @@ uint8_t FMUSIC_PlaySong(MusicModule* module) {
   module->player->set_position_order_row(0, 0);
   module->playing = true;
   module->paused = false;
+  module->wrapped = false;
   module->markCount = 0;
   return 1;
 }
@@ -597,6 +625,49 @@ int FMUSIC_GetRow(MusicModule* module) {
   std::lock_guard<std::mutex> lock(sound.mutex);
   if (!ModuleKnown(module)) return -1;
   return ModuleHeardPosition(module, 1);
+}
+
+MusicModule* SoundLoadSilentModule(int orders) {
+  if (orders < 1 || orders > 256) { sound.error = ErrInvalidParam; return nullptr; }
+  // An XM of one empty pattern of 64 rows on two channels, played `orders` times, with no
+  // instruments: header, order table, then the pattern (every cell packed as "nothing").
+  constexpr int kChannels = 2, kRows = 64;
+  std::vector<uint8_t> xm;
+  auto put = [&](const void* data, size_t n) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    xm.insert(xm.end(), bytes, bytes + n);
+  };
+  auto put16 = [&](unsigned v) { xm.push_back(uint8_t(v)); xm.push_back(uint8_t(v >> 8)); };
+  auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
+  char text[20] = {};
+  put("Extended Module: ", 17);
+  std::memcpy(text, "silence", 7);
+  put(text, 20);
+  xm.push_back(0x1A);
+  put(text, 20);
+  put16(0x0104);
+  put32(276);  // header size, this field included
+  put16(unsigned(orders));
+  put16(0);    // restart order
+  put16(kChannels);
+  put16(1);    // patterns
+  put16(0);    // instruments
+  put16(1);    // linear frequencies
+  put16(6);    // speed
+  put16(125);  // BPM
+  xm.resize(xm.size() + 256, 0);  // every order plays pattern 0
+  put32(9);    // pattern header size
+  xm.push_back(0);  // packing type
+  put16(kRows);
+  put16(kRows * kChannels);
+  xm.resize(xm.size() + kRows * kChannels, 0x80);
+  return FMUSIC_LoadSongMemory(xm.data(), static_cast<int>(xm.size()));
+}
+
+bool SoundModuleHasWrapped(MusicModule* module) {
+  SoundPoll();
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  return ModuleKnown(module) && module->playing && ModuleHeard(module).wrapped;
 }
 
 void SoundSetOutputMode(SoundOutputMode mode) { sound.mode = mode; }

@@ -74,6 +74,15 @@ void SoundSimulateOutputLoss(bool on);
 // initialisations use the device too. False, with nothing changed, when the output is not
 // host-driven and running, or when the device cannot be opened (FSOUND_GetError says so).
 bool SoundMoveToDevice();
+// A module that plays nothing: `orders` (1 to 256) orders of 64 empty rows at speed 6 and
+// 125 BPM, a row every 120 ms. It stands in for a tune that is missing: its position moves on
+// as any module's does (with the output, with the clock when the output is lost, with the
+// host's rendering). Null when `orders` is out of range.
+MusicModule* SoundLoadSilentModule(int orders);
+// True once the position being heard has passed the end of the module's pass through its
+// orders since FMUSIC_PlaySong started it: the player has wrapped it back to its start (it
+// loops a module at its end) or it has ended. False on a null handle or a stopped module.
+bool SoundModuleHasWrapped(MusicModule* module);
 // Facts about a loaded module (tests and tools); 0 on a null handle. The duration is that of
 // one pass through the orders, in seconds; 0 when the player cannot give a finite one.
 int SoundModuleOrderCount(MusicModule* module);

@@ -38,6 +38,7 @@ struct QueueState {
   bool initialised = false;
   Uint32 timerEvent = 0;
   uintptr_t nextTimerSerial = 1;
+  bool positionsHidden = false;  // tests: as on a window system that keeps positions to itself
 };
 QueueState q;
 
@@ -348,6 +349,14 @@ int MessageBoxShow(Window* owner, const char* text, const char* caption, uint32_
   }
   return pressed;
 }
+
+bool DesktopKnowsPositions() {
+  if (q.positionsHidden) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !(driver && std::strcmp(driver, "wayland") == 0);
+}
+
+void DesktopHidePositions(bool hide) { q.positionsHidden = hide; }
 
 void DesktopSize(int32_t* width, int32_t* height) {
   SDL_Rect r{0, 0, 0, 0};

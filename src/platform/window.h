@@ -67,3 +67,8 @@ void MessageBoxSetHandler(MessageBoxHandler handler);
 // --- Desktop ---------------------------------------------------------------------------------
 // Size of the desktop (the first display's bounds).
 void DesktopSize(int32_t* width, int32_t* height);
+// False where the window system keeps the places of windows to itself (Wayland): a window
+// cannot be placed there, and the position reported for it means nothing.
+bool DesktopKnowsPositions();
+// Tests: a window system that keeps positions to itself (true), or the real one (false).
+void DesktopHidePositions(bool hide);

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/gl_window.h"
@@ -207,6 +212,39 @@ TEST_F(GlWindowTest, NoFullScreenAtAllAsksAndFallsBackOrCloses) {
   EXPECT_EQ(boxRecorder.boxes[1].caption, "ERROR");
   EXPECT_EQ(boxRecorder.boxes[1].style, 0x10u);
   EXPECT_EQ(glWindow.window, nullptr);
+}
+
+// A minimise and a restore each come as more than one WM_ACTIVATE (the window's state and its
+// focus): the music is paused and resumed by each, and the trace tells each change once.
+TEST_F(GlWindowTest, TraceTellsEachPauseAndResumeOnce) {
+  ASSERT_EQ(GlWindowOpen("KESTRALUNE", 320, 240, 32, 0), 1);
+  setenv("KESTRALUNE_TRACE", "1", 1);
+  std::fflush(stderr);
+  const int saved = dup(2);
+  FILE* sink = std::tmpfile();
+  ASSERT_NE(nullptr, sink);
+  dup2(fileno(sink), 2);
+  const uintptr_t minimised = static_cast<uintptr_t>(MakeLong(0, 1));
+  const uintptr_t restored = static_cast<uintptr_t>(MakeLong(1, 0));
+  for (uintptr_t wParam : {restored, restored, minimised, minimised, restored, restored, minimised, restored}) {
+    GlWindowProc(glWindow.window, WM_ACTIVATE, wParam, 0);
+  }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  unsetenv("KESTRALUNE_TRACE");
+  std::string text;
+  std::rewind(sink);
+  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
+  std::fclose(sink);
+  // No module plays here: the position reads -1.
+  EXPECT_EQ("music playing at order -1 row -1\n"
+            "music paused at order -1 row -1\n"
+            "music playing at order -1 row -1\n"
+            "music paused at order -1 row -1\n"
+            "music playing at order -1 row -1\n",
+            text);
+  EXPECT_EQ(glWindow.windowActive, 1);
 }
 
 TEST_F(GlWindowTest, WindowProcedureTable) {

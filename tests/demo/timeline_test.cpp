@@ -14,6 +14,7 @@
 #include "demo/scenes.h"
 #include "demo/timeline.h"
 #include "fx/effects.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::string ModuleName(MusicModule* module) {
 struct Script {
   int order = 0;
   int row = 0;
+  bool wrapped = false;  // what HasWrapped reports
   std::vector<std::string> log;            // music commands and scenes, in call order
   std::vector<std::string> positionReads;  // the module each GetOrder/GetRow asked
   std::vector<int> volumes;                // every master volume set
@@ -59,6 +61,10 @@ uint8_t FakePlaySong(MusicModule* m) {
 uint8_t FakeStopSong(MusicModule* m) {
   Log("StopSong(" + ModuleName(m) + ")");
   return 1;
+}
+bool FakeHasWrapped(MusicModule* m) {
+  script.positionReads.push_back(ModuleName(m));
+  return script.wrapped;
 }
 
 std::string Call(const char* name, uint32_t order, uint32_t row) {
@@ -105,7 +111,7 @@ class TimelineTest : public ::testing::Test {
     DemoStateReset();
     EffectsStateReset();
     for (int i = 0; i < 3; ++i) show.songHandles[i] = Module(i);
-    timelineMusic = {FakeGetOrder, FakeGetRow, FakeSetMasterVolume, FakePlaySong, FakeStopSong};
+    timelineMusic = {FakeGetOrder, FakeGetRow, FakeSetMasterVolume, FakePlaySong, FakeStopSong, FakeHasWrapped};
     timelineScenes = {RecordScene, RecordNotesScroller};
   }
   void TearDown() override {
@@ -223,10 +229,10 @@ TEST_F(TimelineTest, FirstSwitchStartsTheSecondSongAndRunsItsFirstFrame) {
   EXPECT_EQ(Module(0), show.songHandles[1]);
   EXPECT_EQ(Module(2), show.songHandles[2]);
 
-  // From now on the position is read from the new song.
+  // From now on the position (and whether the module has wrapped) is read from the new song.
   script.positionReads.clear();
   EXPECT_EQ(Log_({"MatrixInterlude(0,1)"}), Frame(0, 1));
-  EXPECT_EQ(std::vector<std::string>({"njihanje", "njihanje"}), script.positionReads);
+  EXPECT_EQ(std::vector<std::string>({"njihanje", "njihanje", "njihanje"}), script.positionReads);
 }
 
 TEST_F(TimelineTest, SecondSwitchStartsTheThirdSongFromOrderTenRowTwo) {
@@ -250,6 +256,88 @@ TEST_F(TimelineTest, SecondSwitchStartsTheThirdSongFromOrderTenRowTwo) {
     EXPECT_EQ(2, demo.songStage);
   }
   EXPECT_EQ(Module(2), show.songHandles[0]);
+}
+
+// A module shorter than its song's cues: once it has wrapped back to its start, the next frame
+// hands over to the next song as the switch position would; the last song plays on.
+TEST_F(TimelineTest, AWrappedModuleHandsOverToTheNextSong) {
+  struct Case {
+    int stage;  // songs entered before the frame
+    int order, row;
+    bool wrapped;
+    Log_ expected;
+    int stageAfter;
+  };
+  const Case cases[] = {
+      {0, 3, 10, false, {"OstrvoScene(3,10)"}, 0},
+      {0, 3, 10, true, {"SetMasterVolume(njihanje,150)", "PlaySong(njihanje)", "StopSong(sredina)", "MatrixInterlude(0,0)"}, 1},
+      {0, 0, 0, true, {"SetMasterVolume(njihanje,150)", "PlaySong(njihanje)", "StopSong(sredina)", "MatrixInterlude(0,0)"}, 1},
+      {1, 2, 0, false, {"ZbrlScene(2,0)"}, 1},
+      {1, 0, 5, true, {"SetMasterVolume(gipsi,150)", "PlaySong(gipsi)", "StopSong(njihanje)", "OstrvoScene(0,0)"}, 2},
+      {2, 0, 5, true, {"OstrvoScene(0,0)"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + " order " + std::to_string(c.order) +
+                 (c.wrapped ? ", wrapped" : ""));
+    DemoStateReset();
+    for (int i = 0; i < 3; ++i) show.songHandles[i] = Module(i);
+    script.wrapped = false;
+    if (c.stage >= 1) EnterSongTwo();
+    if (c.stage >= 2) Frame(10, 2);
+    script.wrapped = c.wrapped;
+    EXPECT_EQ(c.expected, Frame(c.order, c.row));
+    EXPECT_EQ(c.stageAfter, demo.songStage);
+  }
+}
+
+// With no module at all, the run gives each song a silent stand-in: the show follows the
+// clock through every scene of the cue sheet, in order and at the pace of its tunes, to its
+// last fade. The sound is rendered by the test as the capture renders it, by each frame's period.
+TEST_F(TimelineTest, WithoutItsModulesTheShowRunsThroughSilentlyToItsEnd) {
+  constexpr int kRate = 8000;
+  SoundReset();
+  SoundSetOutputMode(SoundOutputHost);
+  ASSERT_TRUE(FSOUND_Init(kRate, 64, 0));
+  TimelineMusicReset();
+  for (MusicModule*& song : show.songHandles) song = nullptr;
+  ASSERT_EQ(3, TimelineStandInMissingSongs());
+  for (MusicModule* song : show.songHandles) ASSERT_NE(nullptr, song);
+
+  std::vector<std::string> scenes;  // each scene as it takes over, without its position
+  std::vector<int16_t> audio;
+  uint64_t ms = 0, rendered = 0, switchMs[2] = {};
+  int frames = 0;
+  for (; frames < 100000 && !(demo.songStage == 2 && demo.fadeLevel == 0); ++frames) {
+    const int32_t period = show.frameMs;
+    const int stage = demo.songStage;
+    script.log.clear();
+    Timeline();
+    for (const std::string& entry : script.log) {
+      const std::string name = entry.substr(0, entry.find('('));
+      if (name == "NotesScroller" || name == "SetMasterVolume") continue;
+      if (scenes.empty() || scenes.back() != name) scenes.push_back(name);
+    }
+    if (demo.songStage != stage) switchMs[stage] = ms;
+    ms += static_cast<uint64_t>(period);
+    const uint64_t due = ms * kRate / 1000;
+    audio.resize(static_cast<size_t>(due - rendered) * 2);
+    ASSERT_EQ(static_cast<int>(due - rendered), SoundRender(audio.data(), static_cast<int>(due - rendered)));
+    for (int16_t sample : audio) ASSERT_EQ(0, sample);
+    rendered = due;
+  }
+  EXPECT_EQ(std::vector<std::string>({"OstrvoScene", "TunBeeScene", "ZbrlStretchScene", "LandBeeScene",
+                                      "OstrvoScene", "MatrixInterlude", "PecBeeScene", "MatrixInterlude",
+                                      "TnScene", "PecBeeScene", "PecPucaScene", "PecBeeScene", "PecPucaScene",
+                                      "PecBeeScene", "MatrixInterlude", "LandScene", "ZbrlScene",
+                                      "TunnelInterlude", "CrashScene", "OstrvoScene"}),
+            scenes);
+  EXPECT_EQ(2, demo.songStage);
+  EXPECT_EQ(0, demo.fadeLevel) << "the show reached its end after " << frames << " frames";
+  // The switches come where a tune of 64-row orders at 120 ms a row puts them: (35, 17) of the
+  // first, then (10, 2) of the second; within one frame of the longest period.
+  EXPECT_NEAR((35 * 64 + 17) * 120.0, static_cast<double>(switchMs[0]), 25.0);
+  EXPECT_NEAR((10 * 64 + 2) * 120.0, static_cast<double>(switchMs[1] - switchMs[0]), 25.0);
+  SoundReset();
 }
 
 // Step 1 takes the volume from 150 down to 0 one per frame and holds it there.

@@ -2,8 +2,9 @@
 # End-to-end: the real program under Xvfb with the dummy audio driver. The launcher appears;
 # "Run DEMO" opens the KESTRALUNE window full screen without the windowed-mode question (the
 # screen has no 640 x 480 mode, and none is needed: the frame is scaled to it); Escape ends the
-# process with status 0 and the settings file holds the seven values. A second run: "Exit" ends
-# it without opening the GL window.
+# process with status 0 and the settings file holds the seven values. The two check boxes are
+# drawn as a dialog's: a white box in a sunken frame each, apart. A second run: "Exit" ends it
+# without opening the GL window.
 # Usage: launcher_test.sh <kestralune binary> <build dir>
 set -euo pipefail
 . "$(dirname "$0")/x11_helpers.sh"
@@ -24,11 +25,31 @@ click_du() {  # window, x, y
   xdotool mouseup 1
 }
 
+# The colour of pixel X,Y of a picture, as #RRGGBB.
+pixel_of() {  # picture, x, y
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk 'NR == 2 {print $3}'
+}
+
 # --- Run DEMO, the fallback question, Escape ---------------------------------------------
 "$program" >"$work/run.log" 2>&1 &
 pid=$!
 launcher=$(wait_window "rUN DeMO Configuration" 30) || fail "the launcher did not appear"
 sleep 1
+
+# The check boxes: "Full screen" (209, 14, 47, 6) and "Limit FPS" (209, 24, 45, 10), each a
+# 13-pixel box centred on its control's height at x = 313: its top and left edges are a grey
+# and a dark line, its bottom and right ones a white line, and window colour lies between them.
+import -window "$launcher" "$work/launcher.png"
+face=$(pixel_of "$work/launcher.png" 305 30)
+for top in 21 40; do
+  [ "$(pixel_of "$work/launcher.png" 313 $((top + 6)))" = "#808080" ] || fail "no grey left edge on the box at y $top"
+  [ "$(pixel_of "$work/launcher.png" 314 $((top + 6)))" = "#404040" ] || fail "no dark inner left edge on the box at y $top"
+  [ "$(pixel_of "$work/launcher.png" 319 "$top")" = "#808080" ] || fail "no grey top edge on the box at y $top"
+  [ "$(pixel_of "$work/launcher.png" 325 $((top + 6)))" = "#FFFFFF" ] || fail "no light right edge on the box at y $top"
+  [ "$(pixel_of "$work/launcher.png" 319 $((top + 12)))" = "#FFFFFF" ] || fail "no light bottom edge on the box at y $top"
+done
+[ "$(pixel_of "$work/launcher.png" 319 46)" = "#FFFFFF" ] || fail "the unchecked box is not white inside"
+[ "$(pixel_of "$work/launcher.png" 319 37)" = "$face" ] || fail "the two check boxes touch"
 click_du "$launcher" 316 81   # "Run DEMO" at (290, 73, 53, 17)
 demo=$(wait_window "KESTRALUNE" 60) || fail "the KESTRALUNE window did not appear"
 if wait_window "Vexo GL" 2 >/dev/null; then fail "the windowed-mode question came although full screen needs no mode"; fi

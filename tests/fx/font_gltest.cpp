@@ -164,6 +164,46 @@ TEST(FontGlAspect, TextKeepsItsProportionsInAWideFrame) {
   EXPECT_NEAR(boxes[1].x0, 240 + boxes[0].x0 * 2.25, 3.0);  // from the 4:3 area's left edge
 }
 
+// A font slot whose picture did not load (a texture name without an image, or no name at all):
+// GL would draw every glyph as a solid block, so the prints draw nothing and change no state.
+TEST(FontGlMissingPicture, PrintsDrawNothingInsteadOfBlocks) {
+  ASSERT_TRUE(GlFixtureOpen(kFrameWidth, kFrameHeight));
+  GLuint empty = 0;
+  glGenTextures(1, &empty);
+  for (const GLuint name : {empty, 0u}) {
+    SCOPED_TRACE(name ? "a texture without a picture" : "no texture");
+    textureNames[6] = name;
+    FontStateReset();
+    FontBuild(6);
+    EXPECT_TRUE(font.pictureMissing);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_LIGHTING);
+    FontPrint(0, 0, 0, "FPS %d", 60);
+    FontPrint3D(0, 0, 0, -3, "MMMM");
+    const Frame frame = ReadFrame();
+    int lit = 0;
+    for (int y = 0; y < kFrameHeight; ++y)
+      for (int x = 0; x < kFrameWidth; ++x) lit += frame.Lit(x, y);
+    EXPECT_EQ(lit, 0);
+    EXPECT_TRUE(GlEnabled(GL_LIGHTING)) << "a print that draws nothing leaves the state alone";
+    FontFree();
+  }
+  // The same slot once its picture is there prints again.
+  GLuint picture = MakeTexture(256, 256, FontTexel);
+  textureNames[6] = picture;
+  FontBuild(6);
+  EXPECT_FALSE(font.pictureMissing);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  FontPrint(0, 100, 200, "A");
+  EXPECT_TRUE(ReadFrame().Lit(100, 200));
+  FontFree();
+  textureNames[6] = 0;
+  glDeleteTextures(1, &picture);
+  glDeleteTextures(1, &empty);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  GlFixtureClose();
+}
+
 TEST_F(FontGl, Print3DUsesTheCurrentProjection) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

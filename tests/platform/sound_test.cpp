@@ -223,6 +223,90 @@ TEST_F(SoundTest, SilenceProbeFindsModulesThatPlayNothing) {
   EXPECT_GT(Rms(Render(kFramesPerRow)), 1000.0) << "the playing module goes on";
 }
 
+// A module of `orders` 64-row orders with `effects` set in channel 3: {order, row, effect, param}.
+struct Effect {
+  int order, row;
+  uint8_t effect, param;
+};
+std::vector<uint8_t> MakeModuleWithEffects(int orders, const std::vector<Effect>& effects) {
+  XmModule m;
+  m.name = "effects";
+  m.channels = 4;
+  m.speed = kSpeed;
+  m.bpm = kBpm;
+  for (int o = 0; o < orders; ++o) {
+    XmPattern p;
+    p.cells.assign(64 * m.channels, XmCell{});
+    for (const Effect& e : effects)
+      if (e.order == o) p.cells[e.row * m.channels + 3] = XmCell{0, 0, 0, e.effect, e.param};
+    m.patterns.push_back(p);
+    m.orders.push_back(static_cast<uint8_t>(o));
+  }
+  return XmWrite(m);
+}
+
+// A module has wrapped once the position heard has gone past the end of its pass: back to its
+// start, or to where a jump at its end leads; a row loop inside the pass is not a wrap.
+TEST_F(SoundTest, WrapIsHeardOnceThePassHasPlayed) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int passRows;  // rows heard in one pass
+  };
+  const Case cases[] = {
+      {"three orders", MakeModule(3), 192},
+      {"one order, back to its own first row", MakeModule(1), 64},
+      {"rows 0-3 of order 0 played three times", MakeModuleWithEffects(2, {{0, 0, 0xE, 0x60}, {0, 3, 0xE, 0x62}}), 136},
+      {"a jump back to order 1 at the end", MakeModuleWithEffects(3, {{2, 63, 0xB, 1}}), 192},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MusicModule* m = Load(c.bytes);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(SoundModuleHasWrapped(m)) << "not playing";
+    ASSERT_TRUE(FMUSIC_PlaySong(m));
+    int rendered = 0;
+    for (int rows : {0, 4, c.passRows / 2, c.passRows - 1}) {
+      const int target = rows * kFramesPerRow + kFramesPerRow / 2;
+      Render(target - rendered);
+      rendered = target;
+      EXPECT_FALSE(SoundModuleHasWrapped(m)) << "in row " << rows << " of the pass";
+    }
+    Render(kFramesPerRow);
+    EXPECT_TRUE(SoundModuleHasWrapped(m)) << "at order " << FMUSIC_GetOrder(m) << " row " << FMUSIC_GetRow(m);
+    Render(10 * kFramesPerRow);
+    EXPECT_TRUE(SoundModuleHasWrapped(m)) << "it stays wrapped";
+    ASSERT_TRUE(FMUSIC_PlaySong(m));
+    EXPECT_FALSE(SoundModuleHasWrapped(m)) << "playing again starts a new pass";
+    FMUSIC_StopSong(m);
+    EXPECT_FALSE(SoundModuleHasWrapped(m)) << "stopped";
+    FMUSIC_FreeSong(m);
+  }
+  EXPECT_FALSE(SoundModuleHasWrapped(nullptr));
+}
+
+// The stand-in for a missing tune plays nothing at the pace of a real module of 64-row orders at
+// speed 6 and 125 BPM, and wraps like one.
+TEST_F(SoundTest, SilentModuleKeepsThePaceOfATuneWithoutASound) {
+  EXPECT_EQ(SoundLoadSilentModule(0), nullptr);
+  EXPECT_EQ(SoundLoadSilentModule(257), nullptr);
+  MusicModule* m = SoundLoadSilentModule(3);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(SoundModuleOrderCount(m), 3);
+  EXPECT_DOUBLE_EQ(SoundModuleDuration(m), 3 * 64 * 0.12);
+  ASSERT_TRUE(FMUSIC_SetMasterVolume(m, 150));
+  ASSERT_TRUE(FMUSIC_PlaySong(m));
+  EXPECT_EQ(Rms(Render(70 * kFramesPerRow + kFramesPerRow / 2)), 0.0);
+  EXPECT_EQ(FMUSIC_GetOrder(m), 1);
+  EXPECT_EQ(FMUSIC_GetRow(m), 6);
+  EXPECT_FALSE(SoundModuleHasWrapped(m));
+  Render(122 * kFramesPerRow);
+  EXPECT_EQ(FMUSIC_GetOrder(m), 0);
+  EXPECT_EQ(FMUSIC_GetRow(m), 0);
+  EXPECT_TRUE(SoundModuleHasWrapped(m));
+  EXPECT_TRUE(FMUSIC_FreeSong(m));
+}
+
 TEST_F(SoundTest, InitAndCloseRules) {
   EXPECT_EQ(FSOUND_Init(kRate, 64, 0), 0);
   EXPECT_EQ(FSOUND_GetError(), 1);

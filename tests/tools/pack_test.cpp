@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -393,6 +395,75 @@ TEST_F(PackArchiveTest, SizeClaimsTheProgramRefusesAreNeitherUnpackedNorWritten)
   struct rusage usage;
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kilobytes at the packer's peak";
+}
+
+// Damaged archives: list and extract give what LoadMember reads and name what is wrong with
+// the rest. The first member is packed, so an entry read past the directory starts "QXPD".
+TEST_F(PackArchiveTest, DamagedArchivesGiveWhatTheProgramReadsAndNameTheRest) {
+  const std::vector<ArchiveInput> members = {
+      {"first.txt", Text(3000)}, {"second.raw", Random(500, 3)}, {"third.raw", Random(400, 5)}};
+  Bytes good;
+  std::string error;
+  ASSERT_TRUE(ArchiveBuild(members, &good, &error)) << error;
+  ASSERT_EQ(std::memcmp(&good[12 + 24 * 3 + 0], "QXPD", 4), 0) << "member data follows the directory";
+  struct Case {
+    const char* what;
+    std::function<void(Bytes*)> damage;
+    std::vector<std::string> programReads;
+    std::vector<std::string> listSays;     // pieces of list's stdout
+    std::vector<std::string> extractSays;  // pieces of extract's stderr
+  };
+  const auto setCount = [](uint32_t n) {
+    return [n](Bytes* a) { for (int b = 0; b < 4; ++b) (*a)[8 + b] = uint8_t(n >> (8 * b)); };
+  };
+  const Case cases[] = {
+      {"a count one above the directory", setCount(4), {"first.txt", "second.raw", "third.raw"},
+       {"QXPD", "not an entry: read from the data of first.txt (entry 1), not from the directory: "
+                "the header counts 4 entries, the directory has room for 3",
+        "3 members,", "1 entry the program cannot read"},
+       {"not extracting 'QXPD", "(entry 4): not an entry: read from the data of first.txt"}},
+      {"a count past the end of the file", setCount(100000), {"first.txt", "second.raw", "third.raw"},
+       {"3 members,", "the directory is cut short: the header counts 100000 entries, the file ends"},
+       {"the directory is cut short: the header counts 100000 entries"}},
+      {"the last member cut short", [](Bytes* a) { a->resize(a->size() - 10); },
+       {"first.txt", "second.raw"},
+       {"third.raw", "cannot be read: it is cut short (the archive holds 390 of its 400 bytes",
+        "2 members,"},
+       {"not extracting 'third.raw' (entry 3): cannot be read: it is cut short (the archive holds 390 of its 400"}},
+      {"the last member's offset past the end", [](Bytes* a) { (*a)[12 + 24 * 2 + 23] = 0x10; },
+       {"first.txt", "second.raw"},
+       {"cannot be read: it lies past the end of the archive (its 400 bytes would start at byte 268"},
+       {"not extracting 'third.raw' (entry 3): cannot be read: it lies past the end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes archive = good;
+    c.damage(&archive);
+    ASSERT_TRUE(WriteFileBytes("demo.qxd", archive.data(), archive.size()));
+    ASSERT_EQ(std::system("rm -rf out"), 0);
+    const ToolRun list = RunPackTool("list demo.qxd");
+    EXPECT_EQ(list.status, 0) << list.err;
+    for (const std::string& piece : c.listSays) EXPECT_NE(list.out.find(piece), std::string::npos) << piece << "\n" << list.out;
+    const ToolRun extract = RunPackTool("extract demo.qxd out");
+    EXPECT_EQ(extract.status, 1) << "the damage makes extract fail\n" << extract.err;
+    for (const std::string& piece : c.extractSays) EXPECT_NE(extract.err.find(piece), std::string::npos) << piece << "\n" << extract.err;
+    for (const ArchiveInput& m : members) {
+      SCOPED_TRACE(m.name);
+      uint8_t* read = LoadMember(m.name.c_str());
+      const bool reads = std::find(c.programReads.begin(), c.programReads.end(), m.name) != c.programReads.end();
+      EXPECT_EQ(read != nullptr, reads);
+      if (read) {
+        EXPECT_EQ(FileText("out/" + m.name), std::string(read, read + GetMemberSize(m.name.c_str())));
+      } else {
+        EXPECT_NE(access(("out/" + m.name).c_str(), F_OK), 0);
+      }
+      std::free(read);
+      EXPECT_NE(list.out.find(m.name), std::string::npos) << "every entry is listed";
+    }
+    const std::string count = std::to_string(c.programReads.size());
+    EXPECT_EQ(std::system(("test \"$(ls -A out | wc -l)\" -eq " + count).c_str()), 0)
+        << "nothing but the members the program reads is written";
+  }
 }
 
 TEST_F(PackArchiveTest, ExtractNeverWritesThroughWhatStandsInTheOutputFolder) {

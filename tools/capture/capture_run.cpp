@@ -24,6 +24,7 @@
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
 #include "progress.h"
+#include "stop_signal.h"
 #include "video_writer.h"
 #include "wav_writer.h"
 
@@ -96,6 +97,7 @@ struct Capture {
   uint64_t allocatingFrames = 0, allocsBefore = 0;
   int allocatingSections[kCueCount] = {};
   std::string error;            // the first failure; the capture stops there
+  int stopSignal = 0;           // the signal that stopped the capture early, or 0
 };
 
 int Fail(const std::string& message) {
@@ -299,6 +301,41 @@ char* AllocationReport(const Capture& c, uint64_t showFrames) {
   return text;
 }
 
+// A capture stopped by SIGINT or SIGTERM: what has been written is closed as whole files (the
+// video up to its last frame with its sound, the WAV with its sizes filled in) and named on
+// standard error. The exit status is the shell's for the signal: 130 for SIGINT, 143 for SIGTERM.
+int FinishStoppedCapture(Capture* c, const ShowFrame& f) {
+  const CaptureOptions& o = *c->options;
+  Outputs& out = c->out;
+  CaptureSessionClose();
+  const double seconds = c->started && f.end > c->startUnits
+                             ? static_cast<double>(f.end - c->startUnits) / SessionUnitsOfMs(1000)
+                             : 0.0;
+  char span[64];
+  std::snprintf(span, sizeof span, "the first %.1f s", seconds);
+  std::vector<std::string> kept;
+  std::string problem;
+  if (out.video && c->videoFrames > 0) {
+    if (VideoFinish(&out.writer, out.outputPath, &problem)) {
+      kept.push_back(o.output + " (" + span + ", " + std::to_string(c->videoFrames) + " frames, with the sound)");
+    }
+    out.video = false;
+  }
+  if (out.wav.file && c->started) {
+    if (WavClose(&out.wav)) kept.push_back(o.wav + " (the sound of " + span + ")");
+    else problem = "cannot write " + o.wav;
+  }
+  AbortOutputs(&out);
+  delete c->bench;
+  std::string said = kept.empty() ? "nothing was written" : "written so far: ";
+  for (size_t i = 0; i < kept.size(); ++i) said += (i ? " and " : "") + kept[i];
+  const std::string where = f.index > 0 || c->started ? " at " + FormatPosition(f.position) : " before the first frame";
+  std::fprintf(stderr, "kestralune-capture: stopped by %s%s; %s\n", CaptureStopName(c->stopSignal), where.c_str(),
+               said.c_str());
+  if (!problem.empty()) std::fprintf(stderr, "kestralune-capture: %s\n", problem.c_str());
+  return 128 + c->stopSignal;
+}
+
 // Closes the session and the outputs and prints what was asked for: the benchmark table, the
 // allocation report, the summary line. The exit status.
 int FinishCapture(Capture* c, const ShowFrame& f, std::chrono::steady_clock::time_point wallStart) {
@@ -405,6 +442,7 @@ int RunCapture(const CaptureOptions& o) {
   if (o.countAllocations) AllocHookEnable(true);
   ShowFrame f;
   for (;;) {
+    if ((c.stopSignal = CaptureStopRequested()) != 0) break;
     ShowSessionStepFiltered(&f, wanted, o.bench ? kShowFinish : kShowFlush);
     if (o.countAllocations) CountAllocations(&c, f);
     if (!WithinCapture(&c, f)) break;
@@ -422,5 +460,6 @@ int RunCapture(const CaptureOptions& o) {
   }
   if (o.countAllocations) AllocHookEnable(false);
   ProgressEnd(&c.progress);
+  if (c.stopSignal) return FinishStoppedCapture(&c, f);
   return FinishCapture(&c, f, wallStart);
 }

@@ -6,6 +6,7 @@
 
 #include "capture_options.h"
 #include "capture_run.h"
+#include "stop_signal.h"
 
 int main(int argc, char** argv) {
   CaptureOptions options;
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   }
   // A failing encoder closes its pipe: report it as an error instead of dying of SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
+  // Ctrl-C and SIGTERM stop the capture between two frames with its files closed whole.
+  CaptureStopInstall();
   // Headless: the offscreen video driver, and no sound device (the sound is rendered here).
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -34,8 +34,16 @@ pid_t SpawnFfmpeg(const std::vector<std::string>& args, int stdinFd, int closeFd
   else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  // NOTE: a process group of its own keeps a terminal's Ctrl-C, which goes to the whole
+  // foreground group, from ending the encoder: the capture stops on it and closes its pipes,
+  // and the encoder then finishes the file.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
 }

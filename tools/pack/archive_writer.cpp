@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,9 +89,71 @@ bool ArchiveWrite(const std::string& path, const std::vector<ArchiveInput>& memb
   return true;
 }
 
-bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<ArchiveListing>* entries,
+namespace {
+
+// Why the program cannot read a member of `size` bytes at `offset` in an archive of
+// `archiveSize` bytes, or "" (the order of the program's own checks).
+std::string MemberDamage(uint64_t offset, uint64_t size, uint64_t archiveSize) {
+  if (offset + size > archiveSize && offset >= archiveSize) {
+    return "lies past the end of the archive (its " + std::to_string(size) + " bytes would start at byte " +
+           std::to_string(offset) + ", the archive has " + std::to_string(archiveSize) + ")";
+  }
+  if (offset + size > archiveSize) {
+    return "is cut short (the archive holds " + std::to_string(archiveSize - offset) + " of its " +
+           std::to_string(size) + " bytes, from byte " + std::to_string(offset) + " to its end at " +
+           std::to_string(archiveSize) + ")";
+  }
+  if (size > kMaxMemberSize) {
+    return "is " + std::to_string(size) + " bytes, more than any member may hold";
+  }
+  return "";
+}
+
+// Marks the entries that the header's count makes the program read out of member data: those
+// whose 24 bytes reach past the first byte of member data (of a whole member lying after its
+// own entry, as every member of a well-formed archive does).
+void MarkEntriesReadFromData(ArchiveDirectory* directory, int32_t count) {
+  std::vector<ArchiveListing>& entries = directory->entries;
+  uint64_t dataStart = UINT64_MAX;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const ArchiveListing& e = entries[i];
+    if (e.damage.empty() && e.storedSize > 0 && e.offset >= kArchiveHeaderSize + kArchiveEntrySize * (i + 1)) {
+      dataStart = std::min<uint64_t>(dataStart, e.offset);
+    }
+  }
+  if (dataStart == UINT64_MAX) return;
+  // The members the directory really holds, by offset, to name the one an entry is read from.
+  std::vector<size_t> members;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (kArchiveHeaderSize + kArchiveEntrySize * (i + 1) > dataStart) break;
+    if (entries[i].damage.empty() && entries[i].storedSize > 0) members.push_back(i);
+  }
+  std::stable_sort(members.begin(), members.end(),
+                   [&](size_t a, size_t b) { return entries[a].offset < entries[b].offset; });
+  const uint64_t room = (dataStart - kArchiveHeaderSize) / kArchiveEntrySize;
+  for (size_t i = room; i < entries.size(); ++i) {
+    const uint64_t at = kArchiveHeaderSize + kArchiveEntrySize * i;
+    auto holder = std::upper_bound(members.begin(), members.end(), at,
+                                   [&](uint64_t pos, size_t m) { return pos < entries[m].offset; });
+    std::string where = "member data";
+    if (holder != members.begin()) {
+      const ArchiveListing& m = entries[*(holder - 1)];
+      if (at < uint64_t(m.offset) + m.storedSize) {
+        where = "the data of " + m.name + " (entry " + std::to_string(*(holder - 1) + 1) + ")";
+      }
+    }
+    entries[i].readFromData = "read from " + where + ", not from the directory: the header counts " +
+                              std::to_string(count) + " entries, the directory has room for " +
+                              std::to_string(room) + " before the members begin";
+  }
+}
+
+}  // namespace
+
+bool ArchiveScanDirectory(const std::vector<uint8_t>& archive, ArchiveDirectory* directory,
                           std::string* error) {
-  entries->clear();
+  directory->entries.clear();
+  directory->cutShort.clear();
   if (archive.size() < kArchiveHeaderSize) {
     *error = "archive header is cut short";
     return false;
@@ -99,8 +162,10 @@ bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<Archi
   for (int32_t i = 0; i < count; ++i) {
     const size_t at = kArchiveHeaderSize + kArchiveEntrySize * size_t(i);
     if (at + kArchiveEntrySize > archive.size()) {
-      *error = "archive directory is cut short";
-      return false;
+      directory->cutShort = "the header counts " + std::to_string(count) + " entries, the file ends " +
+                            (at < archive.size() ? "inside entry " + std::to_string(i + 1)
+                                                 : "after entry " + std::to_string(i));
+      break;
     }
     const uint8_t* raw = &archive[at];
     ArchiveListing e;
@@ -108,12 +173,30 @@ bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<Archi
                   strnlen(reinterpret_cast<const char*>(raw), kArchiveEntryNameSize));
     e.storedSize = ReadLe32(raw + kArchiveEntryStoredSizeAt);
     e.offset = ReadLe32(raw + kArchiveEntryOffsetAt);
-    if (uint64_t(e.offset) + e.storedSize > archive.size()) {
-      *error = "member '" + e.name + "' lies past the end of the archive";
+    e.damage = MemberDamage(e.offset, e.storedSize, archive.size());
+    directory->entries.push_back(e);
+  }
+  MarkEntriesReadFromData(directory, count);
+  return true;
+}
+
+bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<ArchiveListing>* entries,
+                          std::string* error) {
+  ArchiveDirectory directory;
+  entries->clear();
+  if (!ArchiveScanDirectory(archive, &directory, error)) return false;
+  if (!directory.cutShort.empty()) {
+    *error = "archive directory is cut short: " + directory.cutShort;
+    return false;
+  }
+  for (const ArchiveListing& e : directory.entries) {
+    const std::string& problem = e.readFromData.empty() ? e.damage : e.readFromData;
+    if (!problem.empty()) {
+      *error = "entry '" + e.name + "' " + problem;
       return false;
     }
-    entries->push_back(e);
   }
+  *entries = std::move(directory.entries);
   return true;
 }
 

@@ -19,6 +19,20 @@ struct ArchiveListing {
   std::string name;
   uint32_t storedSize = 0;
   uint32_t offset = 0;
+  // Why the program cannot read this entry's member, or "" when its bytes are all there:
+  // "is cut short (...)", "lies past the end of the archive (...)", "is N bytes, more than ...".
+  std::string damage;
+  // Where the entry's own 24 bytes lie when that is inside another member's data (the
+  // header counts more entries than the directory holds), or "".
+  std::string readFromData;
+};
+
+// The directory of an archive as the program scans it.
+struct ArchiveDirectory {
+  std::vector<ArchiveListing> entries;  // every entry whose 24 bytes are in the file
+  // When the file ends before the header's count of entries: "the header counts N entries,
+  // the file ends inside entry M" (or "...after entry M"); otherwise "".
+  std::string cutShort;
 };
 
 // Longest member name the directory holds (16 bytes with the terminating NUL).
@@ -37,8 +51,14 @@ bool ArchiveBuild(const std::vector<ArchiveInput>& members, std::vector<uint8_t>
 bool ArchiveWrite(const std::string& path, const std::vector<ArchiveInput>& members,
                   std::string* error);
 
+// The directory of the archive bytes as the program reads it: the entries it can scan, each
+// with what keeps its member from being read, and where the directory is cut short. False
+// (with *error) only when the 12-byte header itself is cut short.
+bool ArchiveScanDirectory(const std::vector<uint8_t>& archive, ArchiveDirectory* directory,
+                          std::string* error);
+
 // The directory of the archive bytes; false (with *error) when the header or directory is
-// cut short or a member lies past the end.
+// cut short or a member lies past the end (what ArchiveScanDirectory reports first).
 bool ArchiveReadDirectory(const std::vector<uint8_t>& archive, std::vector<ArchiveListing>* entries,
                           std::string* error);
 

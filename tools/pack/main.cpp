@@ -2,7 +2,9 @@
 // Packing compresses each member with the LZSS encoder where that saves space; extracting
 // decodes members with the program's own UnpackMember. List and extract see an archive as the
 // program does: of entries whose names differ only in letter case the first is the one read,
-// and a packed member whose size claim the program refuses is not unpacked.
+// a packed member whose size claim the program refuses is not unpacked, and a damaged archive
+// (a directory cut short, a count that runs into member data, a member cut short) still gives
+// every member the program reads, with what is wrong with the rest.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,11 +29,13 @@ const char* const kUsage =
     "  list <archive>                        members with stored and unpacked sizes; marks\n"
     "                                        the entries the program never reads (shadowed by\n"
     "                                        an earlier entry of the same name in any letter\n"
-    "                                        case) and size claims it refuses\n"
+    "                                        case), size claims it refuses and damage (a\n"
+    "                                        member cut short, a directory cut short)\n"
     "  extract <archive> <outdir> [names...] write members (unpacked) into outdir: for each\n"
     "                                        name (any letter case), the entry the program\n"
     "                                        reads; shadowed entries are named on stderr and\n"
-    "                                        left out. Files already in outdir are replaced,\n"
+    "                                        left out, and so are damaged members (exit 1).\n"
+    "                                        Files already in outdir are replaced,\n"
     "                                        never written through; outdir must not be a link\n"
     "  pack <archive> <dir-or-files...>      build an archive; a directory adds all its\n"
     "                                        regular files sorted by name; a member is\n"
@@ -65,38 +69,76 @@ std::string RefusedClaim(const uint8_t* stored, uint32_t size) {
   return PackedClaimProblem(stored, std::min<uint32_t>(size, 20), size);
 }
 
+// A member name as it can be shown: bytes outside printable ASCII as \xNN.
+std::string ShownName(const std::string& name) {
+  std::string shown;
+  for (const char c : name) {
+    if (c >= 0x20 && c < 0x7f) {
+      shown += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(uint8_t(c)));
+      shown += hex;
+    }
+  }
+  return shown;
+}
+
+// Why the program can never read entry i's member, or "" when it can.
+std::string DamageReason(const ArchiveListing& e) {
+  if (!e.readFromData.empty()) return "not an entry: " + e.readFromData;
+  if (!e.damage.empty()) return "cannot be read: it " + e.damage;
+  return "";
+}
+
 // Why the program never reads entry i, or "" when it is the entry read for its name.
 std::string UnreadReason(const std::vector<ArchiveListing>& entries, size_t i) {
+  const std::string damage = DamageReason(entries[i]);
+  if (!damage.empty()) return damage;
   if (entries[i].name.size() > kArchiveMaxName) return "never read: its name fills all 16 bytes";
   if (i >= size_t(kMaxArchiveEntries)) return "never read: past the entries the program scans";
   const int first = ArchiveFindEntry(entries, entries[i].name);
   if (first == int(i)) return "";
-  return "shadowed by " + entries[size_t(first)].name + " (entry " + std::to_string(first + 1) + ")";
+  return "shadowed by " + ShownName(entries[size_t(first)].name) + " (entry " + std::to_string(first + 1) + ")";
 }
 
-bool LoadArchive(const std::string& path, std::vector<uint8_t>* bytes,
-                 std::vector<ArchiveListing>* entries, std::string* error) {
+bool LoadArchive(const std::string& path, std::vector<uint8_t>* bytes, ArchiveDirectory* directory,
+                 std::string* error) {
   std::string problem;
   if (!ReadFileBytes(path, bytes, kMaxArchiveSize, &problem)) {
     *error = "'" + path + "' " + problem;
     return false;
   }
-  if (!ArchiveReadDirectory(*bytes, entries, error)) {
+  if (!ArchiveScanDirectory(*bytes, directory, error)) {
     *error = path + ": " + *error;
     return false;
   }
   return true;
 }
 
+// What follows the last entry the program can scan when the directory is cut short.
+std::string CutShortNote(const ArchiveDirectory& directory) {
+  return "the directory is cut short: " + directory.cutShort + "; no entry after that is read";
+}
+
 int CommandList(const std::string& path) {
   std::vector<uint8_t> bytes;
-  std::vector<ArchiveListing> entries;
+  ArchiveDirectory directory;
   std::string error;
-  if (!LoadArchive(path, &bytes, &entries, &error)) return Fail(error);
+  if (!LoadArchive(path, &bytes, &directory, &error)) return Fail(error);
+  const std::vector<ArchiveListing>& entries = directory.entries;
   uint64_t totalStored = 0, totalUnpacked = 0;
+  size_t members = 0, unreadable = 0;
   std::printf("%-15s %10s %10s  %s\n", "name", "stored", "unpacked", "kind");
   for (size_t i = 0; i < entries.size(); ++i) {
     const ArchiveListing& e = entries[i];
+    const std::string name = ShownName(e.name);
+    const std::string damage = DamageReason(e);
+    if (!damage.empty()) {
+      std::printf("%-15s %10u %10s  %s\n", name.c_str(), e.storedSize, "-", damage.c_str());
+      ++unreadable;
+      continue;
+    }
     const uint8_t* stored = bytes.data() + e.offset;
     const uint32_t unpacked = UnpackedSize(stored, e.storedSize);
     std::string kind = LzIsPacked(stored, e.storedSize) ? "packed" : "plain";
@@ -104,13 +146,18 @@ int CommandList(const std::string& path) {
     if (!refused.empty()) kind += ", refused: " + refused;
     const std::string unread = UnreadReason(entries, i);
     if (!unread.empty()) kind += ", " + unread;
-    std::printf("%-15s %10u %10u  %s\n", e.name.c_str(), e.storedSize, unpacked, kind.c_str());
+    std::printf("%-15s %10u %10u  %s\n", name.c_str(), e.storedSize, unpacked, kind.c_str());
     totalStored += e.storedSize;
     totalUnpacked += unpacked;
+    ++members;
   }
-  std::printf("%zu members, %llu bytes stored, %llu bytes unpacked\n", entries.size(),
+  std::printf("%zu members, %llu bytes stored, %llu bytes unpacked\n", members,
               static_cast<unsigned long long>(totalStored),
               static_cast<unsigned long long>(totalUnpacked));
+  if (unreadable) {
+    std::printf("%zu %s the program cannot read (marked above)\n", unreadable, unreadable == 1 ? "entry" : "entries");
+  }
+  if (!directory.cutShort.empty()) std::printf("%s\n", CutShortNote(directory).c_str());
   return 0;
 }
 
@@ -136,62 +183,76 @@ int OpenOutputFolder(std::string dir, std::string* error) {
   return -1;
 }
 
+// Writes entry e's member, unpacked, into the open folder; "" or what went wrong.
+std::string ExtractMember(int dirFd, const std::string& outDir, const std::vector<uint8_t>& bytes,
+                          const ArchiveListing& e) {
+  const std::string name = ShownName(e.name);
+  // A member name becomes a file name inside outDir and nowhere else.
+  if (e.name.empty() || e.name == "." || e.name == ".." || e.name.find('/') != std::string::npos) {
+    return "member name '" + name + "' is not a plain file name";
+  }
+  const uint8_t* stored = bytes.data() + e.offset;
+  const uint8_t* data = stored;
+  uint32_t size = e.storedSize;
+  uint8_t* unpacked = nullptr;
+  if (LzIsPacked(stored, e.storedSize)) {
+    const std::string refused = RefusedClaim(stored, e.storedSize);
+    if (!refused.empty()) return "member '" + name + "' " + refused + "; the program cannot read it";
+    unpacked = UnpackMember(stored, e.storedSize);
+    if (!unpacked) return "member '" + name + "' does not decode";
+    data = unpacked;
+    size = UnpackedSize(stored, e.storedSize);
+  }
+  const bool ok = WriteFileInFolder(dirFd, e.name, data, size);
+  const int writeError = errno;
+  std::free(unpacked);
+  if (!ok) return "cannot write '" + outDir + "/" + e.name + "': " + std::strerror(writeError);
+  return "";
+}
+
+// Writes every member the program reads (or those of `names`) and says on stderr what it leaves
+// out and why. Exits 1 when a member asked for, or one that the archive lists, cannot be
+// written; the others are written all the same.
 int CommandExtract(const std::string& path, const std::string& outDir,
                    const std::vector<std::string>& names) {
   std::vector<uint8_t> bytes;
-  std::vector<ArchiveListing> entries;
+  ArchiveDirectory directory;
   std::string error;
-  if (!LoadArchive(path, &bytes, &entries, &error)) return Fail(error);
+  if (!LoadArchive(path, &bytes, &directory, &error)) return Fail(error);
+  const std::vector<ArchiveListing>& entries = directory.entries;
   // The entries to write: the one the program reads for each name asked for, or for every name.
   std::vector<bool> chosen(entries.size(), false);
   for (const std::string& name : names) {
     const int i = ArchiveFindEntry(entries, name);
+    if (i < 0 && !directory.cutShort.empty()) {
+      return Fail("no member '" + name + "' in " + path + " (" + CutShortNote(directory) + ")");
+    }
     if (i < 0) return Fail("no member '" + name + "' in " + path);
     chosen[size_t(i)] = true;
   }
+  int result = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string unread = UnreadReason(entries, i);
     if (names.empty() && unread.empty()) chosen[i] = true;
-    if (unread.empty() || chosen[i]) continue;
+    if (unread.empty()) continue;
     const int first = ArchiveFindEntry(entries, entries[i].name);
-    if (names.empty() || (first >= 0 && chosen[size_t(first)])) {
+    if (names.empty() || chosen[i] || (first >= 0 && chosen[size_t(first)])) {
       std::fprintf(stderr, "kestralune-pack: not extracting '%s' (entry %zu): %s\n",
-                   entries[i].name.c_str(), i + 1, unread.c_str());
+                   ShownName(entries[i].name).c_str(), i + 1, unread.c_str());
+      if (!DamageReason(entries[i]).empty()) result = 1;
     }
+    chosen[i] = false;
+  }
+  if (names.empty() && !directory.cutShort.empty()) {
+    std::fprintf(stderr, "kestralune-pack: %s: %s\n", path.c_str(), CutShortNote(directory).c_str());
+    result = 1;
   }
   const int dirFd = OpenOutputFolder(outDir, &error);
   if (dirFd < 0) return Fail(error);
-  int result = 0;
-  for (size_t i = 0; i < entries.size() && result == 0; ++i) {
+  for (size_t i = 0; i < entries.size(); ++i) {
     if (!chosen[i]) continue;
-    const ArchiveListing& e = entries[i];
-    // A member name becomes a file name inside outDir and nowhere else.
-    if (e.name.empty() || e.name == "." || e.name == ".." ||
-        e.name.find('/') != std::string::npos) {
-      result = Fail("member name '" + e.name + "' is not a plain file name");
-      break;
-    }
-    const uint8_t* stored = bytes.data() + e.offset;
-    const uint8_t* data = stored;
-    uint32_t size = e.storedSize;
-    uint8_t* unpacked = nullptr;
-    if (LzIsPacked(stored, e.storedSize)) {
-      const std::string refused = RefusedClaim(stored, e.storedSize);
-      if (!refused.empty()) {
-        result = Fail("member '" + e.name + "' " + refused + "; the program cannot read it");
-        break;
-      }
-      unpacked = UnpackMember(stored, e.storedSize);
-      if (!unpacked) {
-        result = Fail("member '" + e.name + "' does not decode");
-        break;
-      }
-      data = unpacked;
-      size = UnpackedSize(stored, e.storedSize);
-    }
-    const bool ok = WriteFileInFolder(dirFd, e.name, data, size);
-    std::free(unpacked);
-    if (!ok) result = Fail("cannot write '" + outDir + "/" + e.name + "': " + std::strerror(errno));
+    const std::string problem = ExtractMember(dirFd, outDir, bytes, entries[i]);
+    if (!problem.empty()) result = Fail(problem);
   }
   close(dirFd);
   return result;

@@ -189,6 +189,7 @@ struct State {
   // textures: name -> base format of its level 0 (an alpha-only picture modulates differently)
   GLuint boundTexture = 0;
   std::map<GLuint, GLenum> textureFormats;
+  std::map<GLuint, GLsizei> textureWidths;  // name -> width of its level 0
 
   // display lists
   std::map<GLuint, std::vector<ListOp>> lists;
@@ -631,7 +632,15 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
                                    format == GL_LUMINANCE || format == GL_LUMINANCE_ALPHA))
     internalFormat = static_cast<GLint>(format);
   if (level == 0) gl.textureFormats[gl.boundTexture] = format;
+  if (level == 0) gl.textureWidths[gl.boundTexture] = width;
   emscripten_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+// WebGL has no query of a level's size: the width of level 0 as uploaded, 0 when none was.
+void glGetTexLevelParameteriv(GLenum, GLint level, GLenum pname, GLint* params) {
+  auto width = gl.textureWidths.find(gl.boundTexture);
+  const bool known = level == 0 && pname == GL_TEXTURE_WIDTH && width != gl.textureWidths.end();
+  *params = known ? static_cast<GLint>(width->second) : 0;
 }
 
 // --- matrices ---------------------------------------------------------------------------------
