@@ -20,10 +20,11 @@ bool HasArchive(const std::string& dir) {
   return DataFileProblem((dir + "/demo.qxd").c_str(), kMaxArchiveSize).empty();
 }
 
-// With no demo.qxd in the current directory, start in the installed data folder (where the
-// build put it, or beside the program's bin folder when the install was moved), or else the
-// program's own folder, as a desktop shortcut's "start in" would. A demo.qxd here that opens
-// but cannot serve (a FIFO, a folder, a file too big) is kept, and what is wrong with it is said.
+// With no demo.qxd in the current directory, start in the installed data folder (the one
+// installed with this program, beside its bin folder, else the one the build installs to), or
+// else the program's own folder, as a desktop shortcut's "start in" would. A demo.qxd here that
+// opens but cannot serve (a FIFO, a folder, a file too big) is kept, and what is wrong with it
+// is said.
 void FindData() {
   if (access("demo.qxd", R_OK) == 0) {
     const std::string problem = DataFileProblem("demo.qxd", kMaxArchiveSize);
@@ -31,14 +32,12 @@ void FindData() {
     return;
   }
   std::vector<std::string> candidates;
+  const std::string dir = ExecutableDirectory();
+  if (!dir.empty()) candidates.push_back(dir + "/../share/kestralune");
 #ifdef KESTRALUNE_DATA_DIR
   candidates.push_back(KESTRALUNE_DATA_DIR);
 #endif
-  const std::string dir = ExecutableDirectory();
-  if (!dir.empty()) {
-    candidates.push_back(dir + "/../share/kestralune");
-    candidates.push_back(dir);
-  }
+  if (!dir.empty()) candidates.push_back(dir);
   for (const std::string& dir : candidates)
     if (HasArchive(dir) && chdir(dir.c_str()) == 0) return;
 }
