@@ -57,6 +57,7 @@ fi
 # The menu entry: its Exec runs the installed program, its Icon is one the package holds.
 entry=/usr/share/applications/kestralune.desktop
 grep -qx "$entry" "$work/files" || fail "no $entry in the package"
+out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate $entry: $out"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 program=$(command -v "${exec_line%% *}") && grep -qx "$program" "$work/files" ||
   fail "Exec=$exec_line does not resolve to the package's program"
