@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: `cmake --install` into a fresh prefix puts the program, the capture and pack tools,
-# the data, the desktop entry and the icon in their places, and the installed programs find
-# their data when started from another directory.
+# the data, the desktop entry, the icons, the manual pages and the metainfo in their places, and
+# the installed programs find their data when started from another directory.
 # Usage: install_test.sh <kestralune binary> <build dir>
 set -euo pipefail
 build=$(cd "$2" && pwd)
@@ -11,9 +11,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/kestralune bin/kestralune-capture bin/kestralune-pack share/kestralune/demo.qxd \
-         share/applications/kestralune.desktop share/icons/hicolor/32x32/apps/kestralune.png; do
+         share/applications/kestralune.desktop share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/kestralune.png \
+         share/man/man6/kestralune.6.gz share/man/man1/kestralune-{capture,pack}.1.gz \
+         share/doc/kestralune/copyright; do
   [ -s "$prefix/$f" ] || fail "$f not installed"
 done
+ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no AppStream metainfo installed"
 grep -q '^Exec=kestralune$' "$prefix/share/applications/kestralune.desktop" || fail "desktop entry runs something else"
 grep -q '^Icon=kestralune$' "$prefix/share/applications/kestralune.desktop" || fail "desktop entry names another icon"
 

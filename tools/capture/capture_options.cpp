@@ -108,10 +108,12 @@ const CaptureOption kCaptureOptions[] = {
            "give up when the show has not ended after S seconds of show time (1200)"),
     Switch("--stats", nullptr, &Options::stats, "print frames, show time, wall time and speed at the end"),
     Switch("--help", "-h", &Options::help, "this text"),
+    Switch("--version", nullptr, &Options::version, "the program's version"),
 };
 
+const char* const kUsage = "usage: kestralune-capture [options]\n";
+
 const char* const kHelpIntro =
-    "usage: kestralune-capture [options]\n"
     "Renders the show frame by frame, headless, as if \"Limit FPS\" were on and the machine\n"
     "infinitely fast: each show frame lasts the frame period its section sets, and the music is\n"
     "rendered sample-exactly with it. Two runs with the same options give the same frames and sound.\n";
@@ -245,7 +247,7 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* 
     const CaptureOption* option = FindCaptureOption(arg);
     // NOTE: "--help=anything" still asks for the help; the other switches take no "=value".
     if (!option || (option->arg == OptionArg::kNone && hasInline && option->flag != &CaptureOptions::help)) {
-      *error = "unknown option " + std::string(argv[i]);
+      *error = "unknown option '" + std::string(argv[i]) + "'";
       return false;
     }
     if (option->arg == OptionArg::kNone) {
@@ -262,11 +264,13 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* o, std::string* 
       return false;
     }
   }
-  return o->help || CheckOptionsAgree(o, error);
+  return o->help || o->version || CheckOptionsAgree(o, error);
 }
 
+const char* CaptureUsage() { return kUsage; }
+
 std::string CaptureHelp() {
-  std::string help = kHelpIntro;
+  std::string help = std::string(kUsage) + kHelpIntro;
   for (const CaptureOption& option : kCaptureOptions) {
     if (option.arg == OptionArg::kHeading) {
       help += std::string("\n") + option.name + "\n";

@@ -22,6 +22,7 @@ struct CaptureOptions {
   bool countAllocations = false;
   bool stats = false;      // summary line on standard error
   bool help = false;
+  bool version = false;    // --version: print it and do nothing else
   int maxSeconds = 1200;   // show time after which a show that never ends is given up
 };
 
@@ -29,5 +30,7 @@ struct CaptureOptions {
 bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* options, std::string* error);
 // True when `path` ends in ".png" (any case).
 bool IsPngPath(const std::string& path);
+// The usage line that opens the help and follows a command-line error.
+const char* CaptureUsage();
 // The text of --help.
 std::string CaptureHelp();

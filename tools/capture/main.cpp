@@ -12,11 +12,16 @@ int main(int argc, char** argv) {
   CaptureOptions options;
   std::string error;
   if (!ParseCaptureOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "kestralune-capture: %s\nTry 'kestralune-capture --help'.\n", error.c_str());
+    std::fprintf(stderr, "kestralune-capture: %s\n%sTry 'kestralune-capture --help' for the options.\n",
+                 error.c_str(), CaptureUsage());
     return 2;
   }
   if (options.help) {
     std::fputs(CaptureHelp().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("kestralune-capture %s\n", KESTRALUNE_VERSION);
     return 0;
   }
   // A failing encoder closes its pipe: report it as an error instead of dying of SIGPIPE.

@@ -127,8 +127,23 @@ Ink BeeSample(float x, float y) {
   return ink;
 }
 
-std::vector<uint8_t> PaintIcon() {
-  const int n = kLauncherIconSize, samples = 4;
+void AppendArray(std::string& out, const char* name, const std::vector<uint8_t>& bytes) {
+  out += "extern const uint8_t " + std::string(name) + "[" + std::to_string(bytes.size()) + "] = {";
+  char hex[8];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 24 == 0) out += "\n   ";
+    std::snprintf(hex, sizeof hex, " %u,", static_cast<unsigned>(bytes[i]));
+    out += hex;
+  }
+  out += "\n};\n";
+}
+
+}  // namespace
+
+std::vector<uint8_t> PaintBeeIcon(int n) {
+  const int samples = 4;
+  // The bee is drawn on a 32-unit square, whatever the size of the picture.
+  const float unit = float(kLauncherIconSize) / float(n);
   std::vector<uint8_t> out(static_cast<size_t>(n) * n * 4);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
@@ -136,7 +151,7 @@ std::vector<uint8_t> PaintIcon() {
       float alphaSum = 0.0f;
       for (int sy = 0; sy < samples; ++sy) {
         for (int sx = 0; sx < samples; ++sx) {
-          Ink s = BeeSample(x + (sx + 0.5f) / samples, y + (sy + 0.5f) / samples);
+          Ink s = BeeSample((x + (sx + 0.5f) / samples) * unit, (y + (sy + 0.5f) / samples) * unit);
           sum = Add(sum, s.colour);
           alphaSum += s.alpha;
         }
@@ -153,19 +168,6 @@ std::vector<uint8_t> PaintIcon() {
   return out;
 }
 
-void AppendArray(std::string& out, const char* name, const std::vector<uint8_t>& bytes) {
-  out += "extern const uint8_t " + std::string(name) + "[" + std::to_string(bytes.size()) + "] = {";
-  char hex[8];
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 24 == 0) out += "\n   ";
-    std::snprintf(hex, sizeof hex, " %u,", static_cast<unsigned>(bytes[i]));
-    out += hex;
-  }
-  out += "\n};\n";
-}
-
-}  // namespace
-
 LauncherArt MakeLauncherArt() {
   LauncherArt art;
   Canvas scene = PaintIsland();
@@ -181,7 +183,7 @@ LauncherArt MakeLauncherArt() {
     }
   }
   art.picture = CanvasBytes(scene);
-  art.icon = PaintIcon();
+  art.icon = PaintBeeIcon(kLauncherIconSize);
   return art;
 }
 

@@ -17,6 +17,10 @@ struct LauncherArt {
 
 LauncherArt MakeLauncherArt();
 
+// The bee of the icon, n × n RGBA (rows top to bottom, transparent ground), drawn at that size:
+// the launcher's icon at 32, the desktop's icons at 48 to 256.
+std::vector<uint8_t> PaintBeeIcon(int n);
+
 // The C++ source that defines the two arrays the program's launcher_art.cpp returns
 // (kLauncherPictureData, kLauncherIconData).
 std::string LauncherArtSource(const LauncherArt& art);

@@ -1,18 +1,34 @@
-// kestralune-icon <file.png>: writes the program's icon (the launcher's bee) as a PNG for the
-// desktop entry.
+// kestralune-icon [--size N] <file.png>: writes the program's icon (the launcher's bee, drawn
+// by the forge at N × N pixels, 32 by default) as a PNG for the desktop entry.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "app/launcher_art.h"
+#include "picture_launcher.h"
 #include "platform/headless_gl.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-    std::fprintf(stderr, "usage: kestralune-icon <file.png>\n");
-    return argc == 2 ? 0 : 2;
+  const char* const usage = "usage: kestralune-icon [--size N] <file.png>   (N from 16 to 1024)\n";
+  int size = kLauncherIconSize;
+  int arg = 1;
+  if (argc == 4 && std::strcmp(argv[1], "--size") == 0) {
+    char* end = nullptr;
+    const long n = std::strtol(argv[2], &end, 10);
+    if (*end != '\0' || n < 16 || n > 1024) {
+      std::fprintf(stderr, "kestralune-icon: bad size '%s'\n%s", argv[2], usage);
+      return 2;
+    }
+    size = int(n);
+    arg = 3;
   }
-  if (!WritePng(argv[1], LauncherIcon(), 32, 32, 4)) {
-    std::fprintf(stderr, "kestralune-icon: cannot write %s\n", argv[1]);
+  if (argc != arg + 1 || std::strcmp(argv[arg], "--help") == 0) {
+    std::fputs(usage, argc == arg + 1 ? stdout : stderr);
+    return argc == arg + 1 ? 0 : 2;
+  }
+  const std::vector<uint8_t> icon = PaintBeeIcon(size);
+  if (!WritePng(argv[arg], icon.data(), size, size, 4)) {
+    std::fprintf(stderr, "kestralune-icon: cannot write %s\n", argv[arg]);
     return 1;
   }
   return 0;

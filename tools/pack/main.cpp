@@ -40,7 +40,8 @@ const char* const kUsage =
     "  pack <archive> <dir-or-files...>      build an archive; a directory adds all its\n"
     "                                        regular files sorted by name; a member is\n"
     "                                        named after the file (at most 15 characters)\n"
-    "  --help                                this text\n";
+    "  --help                                this text\n"
+    "  --version                             the program's version\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kestralune-pack: %s\n", message.c_str());
@@ -317,6 +318,10 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (command == "--version") {
+    std::printf("kestralune-pack %s\n", KESTRALUNE_VERSION);
+    return 0;
+  }
   if (command == "list") {
     if (args.size() != 2) return UsageError("list takes one archive");
     return CommandList(args[1]);
@@ -329,5 +334,6 @@ int main(int argc, char** argv) {
     if (args.size() < 3) return UsageError("pack takes an archive and at least one source");
     return CommandPack(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
   }
+  if (command[0] == '-') return UsageError("unknown option '" + command + "'");
   return UsageError("unknown command '" + command + "'");
 }
