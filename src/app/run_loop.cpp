@@ -12,6 +12,7 @@
 #include "demo/assets.h"
 #include "demo/demo_state.h"
 #include "demo/show_session.h"
+#include "demo/timeline.h"
 #include "fx/font.h"
 #include "platform/clock.h"
 #include "platform/gl_host.h"
