@@ -71,6 +71,7 @@ class LauncherView final : public Dialog {
   int paintFrames = 0;
   bool visible = false;
   bool ended = false;
+  int32_t endedX = 0, endedY = 0;  // the position when End closed the window (the web build)
 
   ControlState* Find(int id) {
     for (ControlState& c : controls)
@@ -134,6 +135,11 @@ class LauncherView final : public Dialog {
   // places the frame there, while SDL reports where the client area ended up, one border and a
   // title bar further in. Without decorations (no window manager) the two are the same.
   void WindowPosition(int32_t* x, int32_t* y) const override {
+    if (!WindowSdl(window)) {  // closed by End: where it last stood
+      *x = endedX;
+      *y = endedY;
+      return;
+    }
     int wx = 0, wy = 0, top = 0, left = 0;
     SDL_GetWindowPosition(WindowSdl(window), &wx, &wy);
     if (SDL_GetWindowBordersSize(WindowSdl(window), &top, &left, nullptr, nullptr) != 0) top = left = 0;
@@ -151,6 +157,13 @@ class LauncherView final : public Dialog {
   void End(intptr_t) override {
     ended = true;
     WindowShow(false);
+#ifdef __EMSCRIPTEN__
+    // A page has one canvas, and every SDL window there hooks the page's keys and mouse: a
+    // launcher kept hidden would have SDL report each key of the show twice (Enter would
+    // toggle the frame-rate text on and off again at once). Its window goes now.
+    WindowPosition(&endedX, &endedY);
+    Close();
+#endif
   }
 
   void Invalidate() { paintFrames = 3; }
