@@ -48,6 +48,13 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   int y = x;
   if (fullscreen) {
+#ifdef __EMSCRIPTEN__
+    // The page's full screen: the canvas covers the page, and the screen once the browser
+    // grants it; SDL sizes it by the page as a resizable window's, and the show's frame is
+    // scaled into it with bars.
+    WebFullscreenBegin();
+    flags |= SDL_WINDOW_RESIZABLE;
+#else
     // NOTE: desktop full screen: the window covers the display at its own mode; the show's
     // frame is scaled into it, so the display never changes mode.
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -58,6 +65,7 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
       width = bounds.w;
       height = bounds.h;
     }
+#endif
   } else {
     flags |= SDL_WINDOW_RESIZABLE;
     if (width <= 0 || height <= 0) {
@@ -112,6 +120,9 @@ bool HostGlWindowDestroy(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
   if (!sdl) return false;
   SDL_DestroyWindow(sdl);
+#ifdef __EMSCRIPTEN__
+  WebFullscreenEnd();
+#endif
   WindowAttachSdl(window, nullptr);
   WindowDestroy(window);
   return true;

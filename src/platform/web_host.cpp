@@ -46,7 +46,22 @@ EM_JS(void, WebFrame, (int width, int height, const unsigned char* rgba), {
   if (Module.kestraluneFrameReady) Module.kestraluneFrameReady(Module.kestraluneFrame);
 });
 
+EM_JS(void, WebFill, (int on), {
+  Module.canvas.classList.toggle('fill', on != 0);
+  const page = document.documentElement;
+  if (on && !document.fullscreenElement && page.requestFullscreen) {
+    page.requestFullscreen({navigationUI: 'hide'}).then(() => console.log('kestralune: full screen'), e =>
+        console.log('kestralune: full screen refused (' + e.message + '); the show is scaled into the page'));
+  } else if (!on && document.fullscreenElement && document.exitFullscreen) {
+    document.exitFullscreen().catch(() => {});
+  }
+});
+
 }  // namespace
+
+void WebFullscreenBegin() { WebFill(1); }
+
+void WebFullscreenEnd() { WebFill(0); }
 
 void WebHandFrame(int width, int height, const unsigned char* rgba) { WebFrame(width, height, rgba); }
 

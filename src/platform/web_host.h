@@ -19,6 +19,12 @@ void WebStoreFile(const char* path);
 std::string WebPageParameter(const char* name);
 // Tells the page that the show ended with `code`.
 void WebShowEnded(int code);
+// The page's full screen for the show's window: the canvas covers the page, and the browser
+// is asked for full screen at once (the click that opened the show still counts as the
+// viewer's gesture then). Refused or granted, the page never scrolls. Ended by
+// WebFullscreenEnd (the canvas back in the page's flow, full screen left).
+void WebFullscreenBegin();
+void WebFullscreenEnd();
 // Hands the page a frame: `rgba` is width x height x 4 bytes, bottom row first (as GL reads).
 void WebHandFrame(int width, int height, const unsigned char* rgba);
 #endif
