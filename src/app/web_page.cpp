@@ -73,4 +73,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kestralune_status() {
   return text.c_str();
 }
 
+// Hands the page the next frame the show draws, as it is shown (the frame-rate text
+// included): Module.kestraluneFrames gains it. Called from the page's script at any time.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestralune_hand_next_frame() { runLoop.afterFirstDraw = HandFrame; }
+
 #endif  // __EMSCRIPTEN__
