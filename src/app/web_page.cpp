@@ -40,10 +40,14 @@ const char* ShowStatus() {
   return text.c_str();
 }
 
+// Hands the page the next frame the show draws, as it is shown (the frame-rate text included).
+void HandNextFrame() { runLoop.afterFirstDraw = HandFrame; }
+
 }  // namespace
 
 void WebPageSetUp() {
   HostPageSetStatus(ShowStatus);
+  HostPageSetFrameRequest(HandNextFrame);
   const std::string from = HostPageParameter("from");
   if (from.empty()) return;
   std::vector<ShowPosition> positions;

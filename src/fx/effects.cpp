@@ -70,6 +70,66 @@ void WaterSurfaceDraw(const Camera* camera, uint16_t slot) {
   glDisable(GL_BLEND);
 }
 
+namespace {
+
+// Where the grid's round points are drawn: eye space, and the eye-space size of one pixel there.
+struct DiscSpace {
+  GLfloat modelview[16];
+  GLfloat projection[16];
+  GLint viewport[4];
+};
+
+// Eye-space position of (x, y, z) under `m` (column-major), and the width and height in eye
+// units of one pixel at that depth under the projection and viewport.
+void DiscPlace(const DiscSpace& space, float x, float y, float z, float eye[3], float* pixelX, float* pixelY) {
+  const GLfloat* m = space.modelview;
+  for (int k = 0; k < 3; ++k) eye[k] = m[k] * x + m[4 + k] * y + m[8 + k] * z + m[12 + k];
+  const GLfloat* p = space.projection;
+  const float w = std::fabs(p[3] * eye[0] + p[7] * eye[1] + p[11] * eye[2] + p[15]);
+  *pixelX = p[0] != 0.0f && space.viewport[2] > 0 ? 2.0f * w / (std::fabs(p[0]) * space.viewport[2]) : 0.0f;
+  *pixelY = p[5] != 0.0f && space.viewport[3] > 0 ? 2.0f * w / (std::fabs(p[5]) * space.viewport[3]) : 0.0f;
+}
+
+// A round point `diameter` pixels across at eye-space `eye`, black with alpha `alpha` times
+// its coverage: a smooth point's coverage, whole up to half a pixel inside the rim and falling
+// linearly to nothing half a pixel outside it. Drawn as triangles (a fan inside, a ring of
+// quads over the rim with the alpha shaded across it) inside glBegin(GL_TRIANGLES), so every
+// driver gives the same disc: some leave a smooth point's coverage unbounded and draw it
+// opaque whatever its alpha.
+void DiscDraw(const float eye[3], float pixelX, float pixelY, float diameter, float alpha) {
+  const float radius = diameter * 0.5f;
+  const float inner = std::fmax(radius - 0.5f, 0.0f);
+  const float outer = radius + 0.5f;
+  const float innerAlpha = alpha * std::fmin(radius - inner + 0.5f, 1.0f);
+  // Segments enough that the rim strays less than a twentieth of a pixel from the circle.
+  const float step = std::acos(1.0f - std::fmin(0.05f / std::fmax(outer, 0.05f), 1.0f));
+  const int segments = static_cast<int>(std::fmin(std::fmax(std::ceil(kPi / step), 8.0f), 48.0f));
+  auto vertex = [&](float c, float s, float r, float a) {
+    glColor4f(0.0f, 0.0f, 0.0f, a);
+    glVertex3f(eye[0] + c * r * pixelX, eye[1] + s * r * pixelY, eye[2]);
+  };
+  float c0 = 1.0f, s0 = 0.0f;
+  for (int k = 1; k <= segments; ++k) {
+    const float angle = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
+    const float c1 = std::cos(angle), s1 = std::sin(angle);
+    if (inner > 0.0f) {
+      vertex(0.0f, 0.0f, 0.0f, innerAlpha);
+      vertex(c0, s0, inner, innerAlpha);
+      vertex(c1, s1, inner, innerAlpha);
+    }
+    vertex(c0, s0, inner, innerAlpha);
+    vertex(c0, s0, outer, 0.0f);
+    vertex(c1, s1, outer, 0.0f);
+    vertex(c0, s0, inner, innerAlpha);
+    vertex(c1, s1, outer, 0.0f);
+    vertex(c1, s1, inner, innerAlpha);
+    c0 = c1;
+    s0 = s1;
+  }
+}
+
+}  // namespace
+
 // NOTE: switches to the blend function (source alpha, one minus source alpha) for the black
 // points and back to the additive one; GL_POINT_SMOOTH stays enabled.
 void PointGridDraw() {
@@ -80,9 +140,16 @@ void PointGridDraw() {
   glPushMatrix();
   glScalef(0.1f, 1.0f, 1.0f);
   glEnable(GL_POINT_SMOOTH);
+  // The points are drawn in eye space, where their size in pixels is known.
+  DiscSpace space;
+  glGetFloatv(GL_MODELVIEW_MATRIX, space.modelview);
+  glGetFloatv(GL_PROJECTION_MATRIX, space.projection);
+  glGetIntegerv(GL_VIEWPORT, space.viewport);
+  glLoadIdentity();
 
+  glBegin(GL_TRIANGLES);
   for (int c = 0; c < kPointColumns; ++c) {
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f / static_cast<float>(c + 1));
+    const float alpha = 1.0f / static_cast<float>(c + 1);
     float x = static_cast<float>(c) * 0.4f - 5.3f;
     for (int r = 0; r < kPointRows; ++r) {
       int i = c * kPointRows + r;
@@ -94,12 +161,13 @@ void PointGridDraw() {
         if (size < 29.5f) size += 0.5f;
         else effects.pointFalling[i] = 1;
       }
-      glPointSize(size * ViewPixelScale());
-      glBegin(GL_POINTS);
-      glVertex3f(x, 0.4f - static_cast<float>(r) * 0.05f, -1.0f);
-      glEnd();
+      float eye[3], pixelX = 0.0f, pixelY = 0.0f;
+      DiscPlace(space, x, 0.4f - static_cast<float>(r) * 0.05f, -1.0f, eye, &pixelX, &pixelY);
+      DiscDraw(eye, pixelX, pixelY, size * ViewPixelScale(), alpha);
     }
   }
+  glEnd();
+  glColor4f(0.0f, 0.0f, 0.0f, 1.0f / static_cast<float>(kPointColumns));  // the last column's, as before
 
   glPopMatrix();
   glDisable(GL_BLEND);

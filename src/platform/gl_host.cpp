@@ -39,7 +39,12 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   int y = x;
-  if (fullscreen) {
+  if (fullscreen && HostPageFullscreenBegin()) {
+    // The page's full screen: the canvas covers the page, and the screen once the browser
+    // grants it; SDL sizes it by the page as a resizable window's, and the show's frame is
+    // scaled into it with bars.
+    flags |= SDL_WINDOW_RESIZABLE;
+  } else if (fullscreen) {
     // NOTE: desktop full screen: the window covers the display at its own mode; the show's
     // frame is scaled into it, so the display never changes mode.
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -143,6 +148,7 @@ bool HostGlWindowDestroy(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
   if (!sdl) return false;
   SDL_DestroyWindow(sdl);
+  HostPageFullscreenEnd();
   WindowAttachSdl(window, nullptr);
   WindowDestroy(window);
   return true;

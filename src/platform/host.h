@@ -27,5 +27,17 @@ void HostPageHandFrame(int width, int height, const unsigned char* rgba);
 // The page's view of the running show: `status` returns a JSON text that stays valid until the
 // next call; the page may call it at any time.
 void HostPageSetStatus(const char* (*status)());
+// Lets the page ask for the next frame the show draws: `request` arranges for it to be handed
+// over (HostPageHandFrame); the page may ask at any time.
+void HostPageSetFrameRequest(void (*request)());
 // Tells the page that the show ended with `code`.
 void HostPageShowEnded(int code);
+// The page's full screen for the show's window: the canvas covers the page, and the browser is
+// asked for full screen at once (the click that opened the show still counts as the viewer's
+// gesture then); refused or granted, the page never scrolls. False where there is no page:
+// full screen is then the desktop's. HostPageFullscreenEnd puts the canvas back.
+bool HostPageFullscreenBegin();
+void HostPageFullscreenEnd();
+// True where every window hears every key and click (a page's canvases): a window kept hidden
+// would hear the show's keys too, so it has to go.
+bool HostWindowsShareInput();

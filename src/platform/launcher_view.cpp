@@ -56,6 +56,7 @@ class LauncherView final : public Dialog {
   int paintFrames = 0;
   bool visible = false;
   bool ended = false;
+  int32_t endedX = 0, endedY = 0;  // the position when End closed the window (a page)
 
   ControlState* Find(int id) {
     for (ControlState& c : controls)
@@ -120,6 +121,11 @@ class LauncherView final : public Dialog {
   // title bar further in. Without decorations (no window manager) the two are the same.
   // Where the window system does not tell (Wayland), *x and *y keep what they held.
   void WindowPosition(int32_t* x, int32_t* y) const override {
+    if (!WindowSdl(window)) {  // closed by End: where it last stood
+      *x = endedX;
+      *y = endedY;
+      return;
+    }
     if (!DesktopKnowsPositions()) return;
     int wx = 0, wy = 0, top = 0, left = 0;
     SDL_GetWindowPosition(WindowSdl(window), &wx, &wy);
@@ -131,6 +137,12 @@ class LauncherView final : public Dialog {
   void End(intptr_t) override {
     ended = true;
     WindowShow(false);
+    if (HostWindowsShareInput()) {
+      // A launcher kept hidden would have each key of the show reported twice (Enter would
+      // toggle the frame-rate text on and off again at once): its window goes now.
+      WindowPosition(&endedX, &endedY);
+      Close();
+    }
   }
 
   void Invalidate() { paintFrames = 3; }

@@ -163,6 +163,38 @@ TEST_F(EffectsGl, PointGridDrawsBlackPointsAndLeavesTheDescribedState) {
   EXPECT_TRUE(GlEnabled(GL_POINT_SMOOTH));
 }
 
+// Each column's discs darken a white frame by the column's alpha 1 / (column + 1) over their
+// whole inside, whatever the driver does with smooth points, and end within a pixel of their
+// size (19 pixels across here).
+TEST_F(EffectsGl, PointGridDiscsCarryTheirColumnsAlphaAndSize) {
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (int i = 0; i < kPointColumns * kPointRows; ++i) {
+    effects.pointSizes[i] = 19.5f;
+    effects.pointFalling[i] = 1;  // shrinks to 19 as it is drawn
+  }
+  PointGridDraw();
+  Frame frame = ReadFrame();
+
+  const float half = std::tan(22.5f * 3.14159265f / 180.0f);
+  const float aspect = static_cast<float>(kFrameWidth) / kFrameHeight;
+  const int row = 5;
+  const int y = ScreenY((0.4f - row * 0.05f) / half);
+  for (int c = 0; c < kPointColumns; ++c) {
+    SCOPED_TRACE("column " + std::to_string(c));
+    const int x = ScreenX(((c * 0.4f - 5.3f) * 0.1f) / (half * aspect));
+    const int expected = static_cast<int>(std::lround(255.0 * (1.0 - 1.0 / (c + 1))));
+    for (int d : {-8, 0, 8}) {
+      EXPECT_NEAR(frame.At(x + d, y)[0], expected, 3) << "at " << d << " pixels across";
+      EXPECT_NEAR(frame.At(x, y + d)[0], expected, 3) << "at " << d << " pixels up";
+    }
+    for (int d : {-11, 11}) {
+      EXPECT_EQ(frame.At(x + d, y)[0], 255) << "at " << d << " pixels across";
+      EXPECT_EQ(frame.At(x, y + d)[0], 255) << "at " << d << " pixels up";
+    }
+  }
+}
+
 class ScrollPanelsGl : public EffectsGl {
  protected:
   void SetUp() override {

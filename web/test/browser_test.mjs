@@ -7,17 +7,13 @@
 // Usage: node --experimental-websocket web/test/browser_test.mjs --site build-web
 //          --capture build/tools/capture/kestralune-capture --data build [--out DIR] POSITION...
 // Exit 0 when every check passes.
-import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
-import { extname, join, resolve } from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { Chrome } from './chrome.mjs';
+import { serve, waitForLauncher, clickButton, pageErrors, RUN_DEMO } from './site.mjs';
 
 const MIN_PSNR = 30;
-// The launcher's "Run DEMO" button in dialog units (its template), and the size of a unit in
-// pixels (the launcher view's).
-const RUN_DEMO = { x: 290 + 53 / 2, y: 73 + 17 / 2 };
-const DIALOG_UNIT = { x: 1.5, y: 1.625 };
 
 const args = process.argv.slice(2);
 const option = name => {
@@ -39,21 +35,6 @@ if (!capture || !data) {
 mkdirSync(out, { recursive: true });
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ttf': 'font/ttf' };
-
-function serve(root) {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = join(root, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(root) || !existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  return new Promise(ok => server.listen(0, '127.0.0.1', () => ok(server)));
-}
 
 // Frame `index` the page was handed, as a binary PPM (GL's rows run bottom up).
 async function pageFrame(chrome, index) {
@@ -92,17 +73,12 @@ async function run(base, positions) {
   const chrome = await Chrome.launch({ width: 1024, height: 768 });
   try {
     await chrome.open(`${base}/index.html?from=${positions.join(',')}`);
-    await chrome.waitFor('typeof Module !== "undefined" && Module.calledRun === true', 60000, 'the program to start');
-    // The launcher is up once its first frame has been drawn into the canvas.
-    await chrome.waitFor('document.getElementById("canvas").width > 100', 30000, 'the launcher');
-    await sleep(1000);
-    const rect = await chrome.evaluate(`(() => { const c = document.getElementById('canvas');
-      const r = c.getBoundingClientRect(); return {x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height}; })()`);
+    await waitForLauncher(chrome);
     writeFileSync(join(out, 'launcher.png'), await chrome.screenshot());
     // The music position at each frame handed over, read by the page at that moment.
     await chrome.evaluate(`window.statusAtFrames = [];
       Module.kestraluneFrameReady = () => window.statusAtFrames.push(UTF8ToString(Module._kestralune_status()));`);
-    await chrome.click(rect.x + RUN_DEMO.x * DIALOG_UNIT.x * rect.sx, rect.y + RUN_DEMO.y * DIALOG_UNIT.y * rect.sy);
+    await clickButton(chrome, RUN_DEMO);
     const t0 = Date.now();
     await chrome.waitFor(`(Module.kestraluneFrames || []).length >= ${positions.length}`, 1800000,
                          `the frames at ${positions.join(', ')}`);
@@ -118,7 +94,7 @@ async function run(base, positions) {
     await sleep(2000);
     const fps = (await status(chrome)).fps;
     writeFileSync(join(out, `page-${name(positions[positions.length - 1])}.png`), await chrome.screenshot());
-    const errors = chrome.console.filter(l => /exception|abort|RuntimeError/i.test(l));
+    const errors = pageErrors(chrome);
     if (errors.length) failures.push('the page reported errors:\n  ' + errors.join('\n  '));
     console.log(`${positions.length} position(s) reached in ${caughtUp.toFixed(1)} s; music ` +
                 `${first.song}:${first.order}:${first.row} at the start, ${later.song}:${later.order}:${later.row} ` +

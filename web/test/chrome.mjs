@@ -73,7 +73,7 @@ export class Chrome {
           if (process.env.KESTRALUNE_WEB_VERBOSE) console.error('page: ' + text);
         } else if (message.method === 'Runtime.exceptionThrown') {
           const d = message.params.exceptionDetails;
-          this.console.push('exception: ' + (d.exception?.description || d.text));
+          this.console.push('exception: ' + (d.exception?.description || d.exception?.value || d.text));
         }
       };
     });
@@ -93,8 +93,30 @@ export class Chrome {
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
 
+  // Opens `url` (or reloads the page), and returns once the new document is the one that
+  // answers (the old one is marked first, so a late answer of it is never taken for the new).
   async open(url) {
-    await this.send('Page.navigate', { url });
+    await this.fresh(() => this.send('Page.navigate', { url }));
+  }
+
+  async reload() {
+    await this.fresh(() => this.send('Page.reload'));
+  }
+
+  async fresh(navigate) {
+    await this.evaluate('window.kestraluneOldDocument = true');
+    await navigate();
+    const end = Date.now() + 30000;
+    for (;;) {
+      try {
+        if (await this.evaluate('!window.kestraluneOldDocument')) return;
+      } catch (e) {
+        // The old document went while it was asked: ask the new one.
+        if (this.exited || !/navigated|context|destroyed/i.test(e.message)) throw e;
+      }
+      if (Date.now() > end) throw new Error('timed out after 30000 ms waiting for the new document');
+      await sleep(100);
+    }
   }
 
   async evaluate(expression) {

@@ -49,8 +49,20 @@ EM_JS(void, WebFrame, (int width, int height, const unsigned char* rgba), {
   if (Module.kestraluneFrameReady) Module.kestraluneFrameReady(Module.kestraluneFrame);
 });
 
+EM_JS(void, WebFill, (int on), {
+  Module.canvas.classList.toggle('fill', on != 0);
+  const page = document.documentElement;
+  if (on && !document.fullscreenElement && page.requestFullscreen) {
+    page.requestFullscreen({navigationUI: 'hide'}).then(() => console.log('kestralune: full screen'), e =>
+        console.log('kestralune: full screen refused (' + e.message + '); the show is scaled into the page'));
+  } else if (!on && document.fullscreenElement && document.exitFullscreen) {
+    document.exitFullscreen().catch(() => {});
+  }
+});
+
 struct WebPageState {
   const char* (*status)() = nullptr;
+  void (*frameRequest)() = nullptr;
 };
 WebPageState webPage;
 
@@ -93,10 +105,28 @@ void HostPageHandFrame(int width, int height, const unsigned char* rgba) { WebFr
 
 void HostPageSetStatus(const char* (*status)()) { webPage.status = status; }
 
+void HostPageSetFrameRequest(void (*request)()) { webPage.frameRequest = request; }
+
 void HostPageShowEnded(int code) { WebEnded(code); }
+
+bool HostPageFullscreenBegin() {
+  WebFill(1);
+  return true;
+}
+
+void HostPageFullscreenEnd() { WebFill(0); }
+
+// Every SDL window of a page hooks the page's keys and mouse.
+bool HostWindowsShareInput() { return true; }
 
 // The page's view of the running show, as JSON (see HostPageSetStatus). Called from the page's
 // script at any time.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kestralune_status() {
   return webPage.status ? webPage.status() : "{}";
+}
+
+// Hands the page the next frame the show draws (see HostPageSetFrameRequest). Called from the
+// page's script at any time.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestralune_hand_next_frame() {
+  if (webPage.frameRequest) webPage.frameRequest();
 }
