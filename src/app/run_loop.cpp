@@ -98,16 +98,14 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
   }
 }
 
-void RunLoopLateFrame(bool drawn) {
+void RunLoopLateFrame(bool drawn, const ShowPosition* nextSeen) {
   // As the run loop: the period is read before the frame runs.
   const uint32_t period = show.frameMs > 0 ? static_cast<uint32_t>(show.frameMs) : 0u;
   RunLoopFrameStart();
-  if (drawn) {
-    GlWindowBeginFrame();
-    Timeline();
-  } else {
-    StepUnseenFrame();
-  }
+  GlWindowBeginFrame();
+  if (drawn) Timeline();
+  else if (nextSeen) TimelineUnseen(TimelineNextReadsToward(nextSeen->song, nextSeen->order));
+  else TimelineUnseen();
   // NOTE: the music due is counted from the start of the late start, not per frame, so that
   // periods whose samples are not whole numbers round as the capture tool rounds them.
   runLoop.lateMs += period;
@@ -122,7 +120,7 @@ uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield
   uint64_t frames = 0;
   for (; frames < limit; ++frames) {
     if (ComparePositions(ShowPositionNow(), target) >= 0) break;
-    RunLoopLateFrame(false);
+    RunLoopLateFrame(false, &target);
     if (yield && frames % 64 == 63) yield();
   }
   return frames;

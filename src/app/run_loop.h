@@ -63,14 +63,15 @@ void RunLoopLimit(uint32_t deadline);
 int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
 // Brings the show forward unseen from where it stands to the first frame at or past `target`,
 // the way frame-exact capture runs it: each frame runs the whole timeline (every scene keeps
-// its state) but draws into one pixel, the virtual clock advances by the frame's period and
+// its state) but draws only what the target frame reads of it, the virtual clock advances by the frame's period and
 // exactly the music due by then is rendered and dropped. Needs the virtual clock and a running
 // host-driven output. Stops after `limit` frames (a position the show never reaches); `yield`,
 // when set, is called every few frames. Returns the frames stepped.
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)());
 // One frame of a late start: the timeline drawn in full (`drawn`: a still, to be read before the
 // next frame) or unseen, then the virtual clock and the music moved on by the frame's period.
-void RunLoopLateFrame(bool drawn);
+// An unseen frame draws only what the frame seen next, at `nextSeen` when given, reads of it.
+void RunLoopLateFrame(bool drawn, const ShowPosition* nextSeen = nullptr);
 // Draws one frame (timeline, optional frame rate) and swaps.
 void RunLoopDrawFrame();
 void RunLoopReset();
