@@ -220,6 +220,7 @@ bool WithinCapture(Capture* c, const ShowFrame& f) {
   const CaptureOptions& o = *c->options;
   if (!c->started && ComparePositions(f.position, o.from) >= 0) {
     c->started = true;
+    if (c->out.video) captureSession.nextSeen = nullptr;  // from here on the video's frames are seen
     c->startUnits = f.start;
     c->startSample = f.audioStart;
   }
@@ -405,6 +406,12 @@ int RunCapture(const CaptureOptions& o) {
   if (!OpenCapture(&c)) return Fail(c.error);
   StartProgress(&c);
   const PictureFilter wanted = WantedPictures(&c);
+  // A still or the start of a segment is the next frame seen: the frames before it that no
+  // chain of pictures carries to it draw nothing.
+  if (wanted && c.out.still && o.hasAt) captureSession.nextSeen = &o.at;
+  // A still has no sound: the music only has to keep its positions.
+  if (c.out.still && c.out.wavPath.empty()) SoundSetUnheard(true);
+  else if (wanted && c.out.video) captureSession.nextSeen = &o.from;
   if (o.countAllocations) AllocHookEnable(true);
   ShowFrame f;
   for (;;) {

@@ -113,7 +113,9 @@ void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wan
   // A frame nobody looks at only has to leave behind what the next frame reads of it. The
   // next frame is of the same section, bar the first of a section, which starts from a clear.
   const bool picture = !wanted || wanted(*frame);
-  const LastFrameUse nextReads = picture ? kReadsPicture : TimelineNextReads();
+  const LastFrameUse nextReads = picture        ? kReadsPicture
+                                 : s.nextSeen ? TimelineNextReadsToward(s.nextSeen->song, s.nextSeen->order)
+                                              : TimelineNextReads();
   FrameConfineBegin(nextReads);
   void (*phase)(int) = s.config.phaseHook;
   auto t0 = std::chrono::steady_clock::now();

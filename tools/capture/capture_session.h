@@ -25,9 +25,8 @@ struct SessionConfig {
 struct ShowFrame;
 // Asked before each frame draws, with the frame's index, position, start and end filled in:
 // false when nobody will look at its picture. Such a frame runs the whole timeline (every scene
-// keeps its state) but rasterises into one pixel only, unless its section's frames draw over
-// their predecessor's pictures (those are always drawn in full). Unset: every frame is drawn in
-// full.
+// keeps its state) but draws nothing, unless its section's frames draw over their predecessor's
+// pictures (see CaptureSession::nextSeen). Unset: every frame is drawn in full.
 using PictureFilter = std::function<bool(const ShowFrame& upcoming)>;
 
 // What one show frame did.
@@ -57,6 +56,10 @@ struct CaptureSession {
   double loadSeconds = 0.0;   // wall time of LoadAllAssets
   std::vector<int16_t> audio; // the current frame's audio (grows only for a longer frame)
   std::vector<uint8_t> large; // with supersampling: the frame as drawn, before filtering
+  // When set, where the next frame anyone sees stands: an unseen frame then draws only what a
+  // chain of frames reading each other's pictures carries to it, and nothing at all otherwise.
+  // Unset: an unseen frame leaves behind what the frame after it reads.
+  const ShowPosition* nextSeen = nullptr;
 };
 
 extern CaptureSession captureSession;
