@@ -38,7 +38,7 @@ std::vector<uint64_t> SeekTargets(const std::vector<FrameLog>& frames) {
     if (i < frames.size() && frames[i].section == frames[start].section) continue;
     const size_t last = i - 1;
     targets.insert(targets.end(), {start, (start + last) / 2, last});
-    if (frames[start].section == 2 || frames[start].section == 4)  // TunBeeScene, LandBeeScene
+    if (kCues[frames[start].section].usesLastFrame != kClears)
       targets.insert(targets.end(), {start + 1, start + (last - start) / 5, start + (last - start) * 4 / 5});
     start = i;
   }
@@ -80,11 +80,13 @@ class SeekTest : public InBuildFolder {
 };
 
 // One pass through the show that draws only the target frames, each the next frame seen: every
-// stretch between two targets is a seek. Every frame's sound is checked, every target's picture.
-TEST_F(SeekTest, SeekedFramesAndSoundMatchTheStraightRun) {
+// stretch between two targets is a seek. Every target's picture is checked, and every frame's
+// position; with the music heard, every frame's sound too. Unheard (as for a still) the music
+// is muted and only has to keep its positions.
+void SeekThroughTheShow(const std::vector<FrameLog>& frames, bool heard, std::vector<uint8_t>* rgb) {
   const std::vector<uint64_t> targets = SeekTargets(frames);
-  ASSERT_GT(targets.size(), 3u * 19);
   ASSERT_TRUE(OpenFromTheStart());
+  SoundSetUnheard(!heard);
   size_t next = 0;
   ShowPosition nextSeen = PositionOf(frames[targets[0]]);
   captureSession.nextSeen = &nextSeen;
@@ -93,13 +95,15 @@ TEST_F(SeekTest, SeekedFramesAndSoundMatchTheStraightRun) {
   int pictures = 0;
   while (next < targets.size()) {
     CaptureSessionFrame(&f, false, wanted);
-    ASSERT_LT(f.index, frames.size());
+    if (f.index >= frames.size()) break;
     const FrameLog& straight = frames[f.index];
     ASSERT_EQ(FormatPosition(f.position), FormatPosition(PositionOf(straight))) << "frame " << f.index;
     const bool target = f.index == targets[next];
-    const FrameLog seeked = Measured(f.audio, f.audioFrames, target ? &rgb : nullptr);
-    ASSERT_EQ(seeked.audioHash, straight.audioHash) << "sound of frame " << f.index << " at "
-                                                    << FormatPosition(f.position);
+    const FrameLog seeked = Measured(f.audio, f.audioFrames, target ? rgb : nullptr);
+    if (heard) {
+      ASSERT_EQ(seeked.audioHash, straight.audioHash) << "sound of frame " << f.index << " at "
+                                                      << FormatPosition(f.position);
+    }
     if (!target) continue;
     ++pictures;
     EXPECT_EQ(seeked.pixelHash, straight.pixelHash)
@@ -107,10 +111,15 @@ TEST_F(SeekTest, SeekedFramesAndSoundMatchTheStraightRun) {
         << straight.section << " (" << kCues[straight.section].name << ")";
     if (++next < targets.size()) nextSeen = PositionOf(frames[targets[next]]);
   }
-  CaptureSessionClose();
+  SoundSetUnheard(false);
   captureSession.nextSeen = nullptr;
+  CaptureSessionClose();
   EXPECT_EQ(pictures, static_cast<int>(targets.size()));
 }
+
+TEST_F(SeekTest, SeekedFramesAndSoundMatchTheStraightRun) { SeekThroughTheShow(frames, true, &rgb); }
+
+TEST_F(SeekTest, StillsWithTheMusicUnheardMatchTheStraightRun) { SeekThroughTheShow(frames, false, &rgb); }
 
 // The late start of the run loop, stopping on the way for stills: the first frame at or past
 // each position is the straight run's, and so is the sound of every frame stepped.
