@@ -1,7 +1,5 @@
 // Kestralune's program entry: brings up the host layer, finds the data, and hands over to
 // WinMain as the show expects.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,38 +7,25 @@
 
 #include "app/startup.h"
 #include "app/web_page.h"
-#include "data/archive.h"
-#include "platform/exe_dir.h"
-#include "platform/web_host.h"
+#include "demo/show_session.h"
+#include "platform/host.h"
 #include "platform/window.h"
 
 namespace {
-
-bool HasArchive(const std::string& dir) {
-  return DataFileProblem((dir + "/demo.qxd").c_str(), kMaxArchiveSize).empty();
-}
 
 // With no demo.qxd in the current directory, start in the installed data folder (where the
 // build put it, or beside the program's bin folder when the install was moved), or else the
 // program's own folder, as a desktop shortcut's "start in" would. A demo.qxd here that opens
 // but cannot serve (a FIFO, a folder, a file too big) is kept, and what is wrong with it is said.
 void FindData() {
-  if (access("demo.qxd", R_OK) == 0) {
-    const std::string problem = DataFileProblem("demo.qxd", kMaxArchiveSize);
-    if (!problem.empty()) std::fprintf(stderr, "kestralune: demo.qxd %s\n", problem.c_str());
-    return;
-  }
-  std::vector<std::string> candidates;
+  std::vector<std::string> places;
 #ifdef KESTRALUNE_DATA_DIR
-  candidates.push_back(KESTRALUNE_DATA_DIR);
+  places.push_back(KESTRALUNE_DATA_DIR);
 #endif
-  const std::string dir = ExecutableDirectory();
-  if (!dir.empty()) {
-    candidates.push_back(dir + "/../share/kestralune");
-    candidates.push_back(dir);
-  }
-  for (const std::string& dir : candidates)
-    if (HasArchive(dir) && chdir(dir.c_str()) == 0) return;
+  for (const std::string& place : ShowDataPlaces()) places.push_back(place);
+  std::string problem;
+  if (ShowFindData(places, &problem) == kDataUnusableHere)
+    std::fprintf(stderr, "kestralune: demo.qxd %s\n", problem.c_str());
 }
 
 }  // namespace
@@ -60,14 +45,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   FindData();
-#ifdef __EMSCRIPTEN__
   WebPageSetUp();
-#endif
   char commandLine[] = "";
   int result = WinMain(nullptr, nullptr, commandLine, 1);
   PlatformQuit();
-#ifdef __EMSCRIPTEN__
-  WebShowEnded(result);
-#endif
+  HostPageShowEnded(result);
   return result;
 }

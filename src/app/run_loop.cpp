@@ -12,12 +12,12 @@
 #include "app/settings.h"
 #include "demo/assets.h"
 #include "demo/demo_state.h"
-#include "demo/timeline.h"
+#include "demo/show_session.h"
 #include "fx/font.h"
 #include "platform/clock.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
-#include "platform/web_host.h"
+#include "platform/host.h"
 #include "platform/window.h"
 
 RunLoopState runLoop;
@@ -50,7 +50,7 @@ namespace {
 
 void DrawShowFrame() {
   GlWindowBeginFrame();
-  Timeline();
+  ShowSessionStep(&runLoop.frame, true);
   if (glWindow.showFps & 1) FontPrint(0, 0.0f, 0.0f, "FPS %d", runLoop.fpsValue);
   if (void (*hook)() = runLoop.afterFirstDraw) {
     runLoop.afterFirstDraw = nullptr;
@@ -60,7 +60,7 @@ void DrawShowFrame() {
 
 void StepUnseenFrame() {
   GlWindowBeginFrame();
-  TimelineUnseen();
+  ShowSessionStep(&runLoop.frame, false);
 }
 
 constexpr RunLoopFrameHooks kShowHooks{DrawShowFrame, StepUnseenFrame, GlWindowPresent};
@@ -98,31 +98,23 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
   }
 }
 
-void RunLoopLateFrame(bool drawn, const ShowPosition* nextSeen) {
-  // As the run loop: the period is read before the frame runs.
-  const uint32_t period = show.frameMs > 0 ? static_cast<uint32_t>(show.frameMs) : 0u;
+void RunLoopLateFrame(bool drawn) {
   RunLoopFrameStart();
   GlWindowBeginFrame();
-  if (drawn) Timeline();
-  else if (nextSeen) TimelineUnseen(TimelineNextReadsToward(nextSeen->song, nextSeen->order));
-  else TimelineUnseen();
-  // NOTE: the music due is counted from the start of the late start, not per frame, so that
-  // periods whose samples are not whole numbers round as the capture tool rounds them.
-  runLoop.lateMs += period;
-  ClockAdvance(period);
-  const uint64_t due = runLoop.lateMs * static_cast<uint64_t>(SoundGetMixRate()) / 1000;
-  runLoop.lateAudio.resize(static_cast<size_t>(due - runLoop.lateRendered) * 2);
-  SoundRender(runLoop.lateAudio.data(), static_cast<int>(due - runLoop.lateRendered));
-  runLoop.lateRendered = due;
+  ShowSessionStep(&runLoop.frame, drawn);
 }
 
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)()) {
+  // The target is the next frame seen: the frames before it draw only what reaches it.
+  const ShowPosition* nextSeen = showSession.nextSeen;
+  showSession.nextSeen = &target;
   uint64_t frames = 0;
   for (; frames < limit; ++frames) {
     if (ComparePositions(ShowPositionNow(), target) >= 0) break;
-    RunLoopLateFrame(false, &target);
+    RunLoopLateFrame(false);
     if (yield && frames % 64 == 63) yield();
   }
+  showSession.nextSeen = nextSeen;
   return frames;
 }
 
@@ -131,27 +123,34 @@ void RunLoopDrawFrame() {
   GlWindowPresent();
 }
 
-int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int showCommand) {
-  (void)instance;
-  (void)previousInstance;
-  (void)commandLine;
-  (void)showCommand;
+namespace {
+
+// Opens the GL window in the launcher's mode and shows one black frame. False when it failed
+// (the viewer has been told).
+bool RunLoopOpenWindow() {
   // NOTE: the index is the list's selection read as a signed byte; anything outside the list
   // (no selection) takes the first entry.
   const int32_t index = app.displayModeIndex >= 0 && app.displayModeIndex < kDisplayModeCount ? app.displayModeIndex : 0;
   const DisplayMode& mode = app.displayModes[index];
-  if (!GlWindowOpen("KESTRALUNE", mode.width, mode.height, mode.bits, app.fullscreen)) return 0;
-
+  if (!GlWindowOpen("KESTRALUNE", mode.width, mode.height, mode.bits, app.fullscreen)) return false;
   GlWindowBeginFrame();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   GlWindowPresent();
+  return true;
+}
 
-  LoadAllAssets();
+// Tells the viewer the music library's error and asks the window to close.
+void RunLoopSoundFailed() {
+  MessageBoxShow(glWindow.window, ErrorText(FSOUND_GetError()), "FSOUND", MB_ICONERROR | MB_SYSTEMMODAL);
+  WindowSend(glWindow.window, WM_CLOSE);
+}
 
-  // A run that starts later in the show gets there unseen, on the virtual clock with the music
-  // rendered by the loop itself; the device takes the music over at the starting frame.
-  const bool later = runLoop.startLater;
+// Re-initialises the music library with the GL window as owner and starts the first module.
+// A run that starts later in the show gets there unseen, on the virtual clock with the music
+// rendered by the session itself; the device takes the music over at the starting frame.
+// False when the library failed to initialise.
+bool RunLoopStartMusic(bool later) {
   FSOUND_Close();
   if (later) {
     SoundSetOutputMode(SoundOutputHost);
@@ -162,42 +161,43 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   FSOUND_SetMixer(settings.mixer);
   FSOUND_SetHWND(glWindow.window);
   if (!FSOUND_Init(settings.outputrate, 64, 0)) {
-    MessageBoxShow(glWindow.window, ErrorText(FSOUND_GetError()), "FSOUND", MB_ICONERROR | MB_SYSTEMMODAL);
-    WindowSend(glWindow.window, WM_CLOSE);
-    return 1;
+    RunLoopSoundFailed();
+    return false;
   }
-  FMUSIC_SetMasterVolume(show.songHandles[0], 150);
-  if (!FMUSIC_PlaySong(show.songHandles[0]))
+  if (later) ShowSessionRenderMusic(SoundGetMixRate(), 0);
+  if (!ShowSessionStartMusic())
     MessageBoxShow(glWindow.window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
-  if (later) {
-#ifdef __EMSCRIPTEN__
-    void (*yield)() = WebNextFrame;  // the page stays alive meanwhile
-#else
-    void (*yield)() = nullptr;
-#endif
-    uint64_t stepped = 0;
-    for (const ShowPosition& at : runLoop.stillsAt) {
-      stepped += RunLoopCatchUp(at, kRunLoopCatchUpLimit, yield);
-      RunLoopLateFrame(true);
-      stepped += 1;
-      if (runLoop.still) runLoop.still();
-    }
-    stepped += RunLoopCatchUp(runLoop.startAt, kRunLoopCatchUpLimit, yield);
-    const ShowPosition reached = ShowPositionNow();
-    std::fprintf(stderr, "kestralune: the show starts at %s (asked %s) after %llu frames\n",
-                 FormatPosition(reached).c_str(), FormatPosition(runLoop.startAt).c_str(),
-                 static_cast<unsigned long long>(stepped));
-    const bool moved = SoundMoveToDevice();
-    ClockContinueReal();
-    if (!moved) {
-      MessageBoxShow(glWindow.window, ErrorText(FSOUND_GetError()), "FSOUND", MB_ICONERROR | MB_SYSTEMMODAL);
-      WindowSend(glWindow.window, WM_CLOSE);
-      return 1;
-    }
+  return true;
+}
+
+// A late start: steps unseen to runLoop.startAt, drawing and handing over a still at each of
+// runLoop.stillsAt on the way, then gives the music to the device and the real clock. False
+// when the device cannot take it.
+bool RunLoopCatchUpToStart() {
+  void (*yield)() = HostYield;  // a browser page stays alive meanwhile
+  uint64_t stepped = 0;
+  for (const ShowPosition& at : runLoop.stillsAt) {
+    stepped += RunLoopCatchUp(at, kRunLoopCatchUpLimit, yield);
+    RunLoopLateFrame(true);
+    stepped += 1;
+    if (runLoop.still) runLoop.still();
   }
+  stepped += RunLoopCatchUp(runLoop.startAt, kRunLoopCatchUpLimit, yield);
+  const ShowPosition reached = ShowPositionNow();
+  std::fprintf(stderr, "kestralune: the show starts at %s (asked %s) after %llu frames\n",
+               FormatPosition(reached).c_str(), FormatPosition(runLoop.startAt).c_str(),
+               static_cast<unsigned long long>(stepped));
+  const bool moved = SoundMoveToDevice();
+  ClockContinueReal();
+  ShowSessionHearMusic();
+  if (!moved) RunLoopSoundFailed();
+  return moved;
+}
+
+// "Limit FPS" presents once per display refresh where the swap can wait for it; elsewhere
+// each frame is held to its period as before. Without it frames go out as fast as drawn.
+void RunLoopChoosePacing() {
   runLoop.fpsWindowStart = timeGetTime();
-  // "Limit FPS" presents once per display refresh where the swap can wait for it; elsewhere
-  // each frame is held to its period as before. Without it frames go out as fast as drawn.
   runLoop.paced = app.limitFps && HostGlSwapInterval(1) ? 1 : 0;
   if (!app.limitFps) HostGlSwapInterval(0);
   runLoop.nextFrame = timeGetTime();
@@ -210,7 +210,11 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
                    app.limitFps ? "no vsync; each frame is held to its period" : "none; frames go out as drawn");
     }
   }
+}
 
+// The frame loop: drains the messages, waits while minimised, else steps and shows frames.
+// Returns the quit request's code.
+int32_t RunLoopFrames() {
   Message message{};
   for (;;) {
     bool quit = false;
@@ -234,15 +238,26 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
     RunLoopDrawFrame();
     if (app.limitFps) RunLoopLimit(deadline);
   }
+  return static_cast<int32_t>(message.wParam);
+}
 
+}  // namespace
+
+int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int showCommand) {
+  (void)instance;
+  (void)previousInstance;
+  (void)commandLine;
+  (void)showCommand;
+  if (!RunLoopOpenWindow()) return 0;
+  LoadAllAssets();
+  const bool later = runLoop.startLater;
+  if (!RunLoopStartMusic(later)) return 1;
+  if (later && !RunLoopCatchUpToStart()) return 1;
+  RunLoopChoosePacing();
+  const int32_t code = RunLoopFrames();
   FreeAllAssets();
   GlWindowClose();
   SettingsSave();
-  for (MusicModule*& song : show.songHandles) {
-    FMUSIC_StopSong(song);
-    FMUSIC_FreeSong(song);
-    song = nullptr;
-  }
-  FSOUND_Close();
-  return static_cast<int32_t>(message.wParam);
+  ShowSessionClose();
+  return code;
 }

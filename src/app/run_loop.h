@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/show_position.h"
+#include "demo/show_session.h"
 
 struct RunLoopState {
   uint32_t fpsValue = 0;        // last measured frames per second
@@ -22,9 +22,7 @@ struct RunLoopState {
   std::vector<ShowPosition> stillsAt;
   void (*still)() = nullptr;
   void (*afterFirstDraw)() = nullptr;  // called once, after the first frame drawn, before it is shown
-  uint64_t lateMs = 0;          // a late start: virtual milliseconds stepped so far
-  uint64_t lateRendered = 0;    // ... and music frames rendered for them
-  std::vector<int16_t> lateAudio;  // the music rendered for a frame (dropped)
+  ShowFrame frame;              // what the last frame stepped did
 };
 
 // How far behind its frames the paced loop may fall before it resumes from the present instead
@@ -62,16 +60,14 @@ void RunLoopLimit(uint32_t deadline);
 // more than kRunLoopStallMs it resumes from the present. Returns the frames drawn (0 or 1).
 int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
 // Brings the show forward unseen from where it stands to the first frame at or past `target`,
-// the way frame-exact capture runs it: each frame runs the whole timeline (every scene keeps
-// its state) but draws only what the target frame reads of it, the virtual clock advances by the frame's period and
-// exactly the music due by then is rendered and dropped. Needs the virtual clock and a running
+// the way frame-exact capture runs it: each frame is a session step with rendered music
+// (ShowSessionRenderMusic; the music is dropped) that draws only what the target reads of it. Needs the virtual clock and a running
 // host-driven output. Stops after `limit` frames (a position the show never reaches); `yield`,
 // when set, is called every few frames. Returns the frames stepped.
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)());
-// One frame of a late start: the timeline drawn in full (`drawn`: a still, to be read before the
-// next frame) or unseen, then the virtual clock and the music moved on by the frame's period.
-// An unseen frame draws only what the frame seen next, at `nextSeen` when given, reads of it.
-void RunLoopLateFrame(bool drawn, const ShowPosition* nextSeen = nullptr);
+// One frame of a late start, counted as the run loop counts frames: a session step drawn in
+// full (`drawn`: a still, to be read before the next frame) or unseen.
+void RunLoopLateFrame(bool drawn);
 // Draws one frame (timeline, optional frame rate) and swaps.
 void RunLoopDrawFrame();
 void RunLoopReset();

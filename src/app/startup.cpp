@@ -2,35 +2,18 @@
 #include "app/startup.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/launcher.h"
 #include "app/launcher_art.h"
 #include "app/run_loop.h"
 #include "app/settings.h"
-#include "data/archive.h"
-#include "demo/demo_state.h"
+#include "demo/show_session.h"
 #include "platform/dialog.h"
 #include "platform/launcher_view.h"
 #include "platform/sound.h"
 #include "platform/window.h"
-
-const char* const kSongNames[3] = {"sredina.xm", "njihanje.xm", "gipsi.xm"};
-
-std::string SongLoadReport(const char* name, const uint8_t* module, uint32_t size, bool loaded) {
-  const std::string song = std::string("the music module ") + name;
-  if (!module) return "cannot load " + song + ": " + DescribeMember(name).text;
-  if (!loaded) {
-    return "cannot load " + song + ": " + DescribeMember(name).text +
-           " is not a module the music library can read";
-  }
-  if (SoundDataIsSilent(module, static_cast<int>(size))) {
-    return "warning: " + song + " plays only silence; " + DescribeMember(name).text +
-           " may be cut short";
-  }
-  return "";
-}
 
 bool AppStartup(void* instance, const char* commandLine) {
   (void)instance;
@@ -55,16 +38,12 @@ bool AppStartup(void* instance, const char* commandLine) {
   }
 
   for (int slot = 0; slot < 3; ++slot) {
-    uint8_t* module = LoadMember(kSongNames[slot]);
-    const uint32_t size = module ? GetMemberSize(kSongNames[slot]) : 0;
-    if (module) show.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(size));
-    const bool loaded = module && show.songHandles[slot];
+    std::string report;
+    const bool loaded = ShowLoadSong(slot, &report);
     // The box says what the show always said; what was found and what is wrong go to stderr.
-    const std::string report = SongLoadReport(kSongNames[slot], module, size, loaded);
     if (!report.empty()) std::fprintf(stderr, "kestralune: %s\n", report.c_str());
     if (!loaded)
       MessageBoxShow(app.launcherWindow, "Can't load music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
-    std::free(module);
   }
   return true;
 }

@@ -135,11 +135,3 @@ void FrameConfineEnd(LastFrameUse nextReads) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 }
-
-void TimelineUnseen(LastFrameUse nextReads) {
-  FrameConfineBegin(nextReads);
-  Timeline();
-  FrameConfineEnd(nextReads);
-}
-
-void TimelineUnseen() { TimelineUnseen(TimelineNextReads()); }

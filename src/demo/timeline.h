@@ -49,11 +49,6 @@ LastFrameUse TimelineNextReadsToward(int song, uint32_t order);
 // kReadsDepth depth only; kReadsPicture changes nothing. FrameConfineEnd undoes it.
 void FrameConfineBegin(LastFrameUse nextReads);
 void FrameConfineEnd(LastFrameUse nextReads);
-// One frame of the show that no one will see (a frame between two refreshes of the display, or
-// one on the way to a later start): Timeline() confined by FrameConfineBegin to `nextReads`, by
-// default what the next frame reads (TimelineNextReads).
-void TimelineUnseen(LastFrameUse nextReads);
-void TimelineUnseen();
 // Draws a cue's scene at the position (a scene that takes none ignores it).
 void CueSceneRun(CueScene scene, uint32_t order, uint32_t row);
 

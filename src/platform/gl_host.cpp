@@ -1,17 +1,10 @@
 // The GL window's host services over SDL2.
 #include "platform/gl_host.h"
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#include <malloc.h>
-#endif
-
-#include <initializer_list>
-
 #include <SDL.h>
 
-#include "platform/web_gl.h"
-#include "platform/web_host.h"
+#include "platform/host.h"
+#include "platform/host_sdl.h"
 #include "platform/window.h"
 
 namespace {
@@ -35,14 +28,7 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-#ifdef __EMSCRIPTEN__
-  // WebGL 2; the fixed-function calls are the platform layer's own (web_gl.cpp).
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-#endif
+  HostGlRequestContext();
   if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
@@ -93,15 +79,6 @@ void HostGlDrawableSize(Window* window, int32_t* width, int32_t* height) {
   *height = h;
 }
 
-bool HostGlSwapInterval(int32_t interval) {
-#ifdef __EMSCRIPTEN__
-  // The browser shows a frame at each of its animation frames: a swap always waits for one.
-  return interval == 1;
-#else
-  return SDL_GL_SetSwapInterval(interval) == 0;
-#endif
-}
-
 int32_t HostWindowRefreshRate(Window* window) {
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(HostWindowDisplay(window), &mode) != 0) return 0;
@@ -117,39 +94,10 @@ bool HostGlWindowDestroy(Window* window) {
   return true;
 }
 
-void HostGlPrepareDriver() {
-#ifndef __EMSCRIPTEN__
-  static bool tuned = false;
-  if (!tuned) {
-    tuned = true;
-    // Both set: fixing the trim threshold also stops the C library from raising the mmap
-    // threshold by itself, and blocks the driver frees must come from the heap to be kept.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-  }
-#if defined(KESTRALUNE_SANITIZE)
-  // NOTE: the loader unloads the driver with the last context, long before the leak check
-  // runs; an extra reference that is never dropped keeps its name in the reports.
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // The GL dispatch libraries SDL opens and closes, the vendor libraries behind them and the
-  // driver itself; names that do not exist here are skipped.
-  for (const char* library : {"libGL.so.1", "libEGL.so.1", "libGLX.so.0", "libOpenGL.so.0", "libGLdispatch.so.0",
-                              "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
-                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
-    dlopen(library, RTLD_LAZY | RTLD_NODELETE);
-  }
-#endif
-#endif  // !__EMSCRIPTEN__
-}
-
 void* HostGlContextCreate(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
   HostGlPrepareDriver();
-#ifdef __EMSCRIPTEN__
-  WebGlResetState();
-#endif
+  HostGlForgetContext();
   return sdl ? SDL_GL_CreateContext(sdl) : nullptr;
 }
 
@@ -166,9 +114,7 @@ bool HostGlMakeCurrent(Window* window, void* context) {
 
 void HostGlSwap(Window* window) {
   if (SDL_Window* sdl = WindowSdl(window)) SDL_GL_SwapWindow(sdl);
-#ifdef __EMSCRIPTEN__
-  WebNextFrame();  // the browser shows the frame when control comes back to it
-#endif
+  HostYield();  // a browser shows the frame when control comes back to it
 }
 
 void HostWindowShow(Window* window, int showCommand) {

@@ -11,8 +11,6 @@ struct SettingsFile {
   std::vector<std::pair<std::string, int32_t>> values;  // the well-formed values, in file order
 };
 
-// Path of the settings file (not created).
-std::string SettingsFilePath();
 // Reads the file. False when it does not exist or cannot be read. A line that is not a
 // decimal integer within 32 bits, or lies outside [Settings], is left out.
 bool SettingsFileRead(SettingsFile* file);
@@ -21,3 +19,13 @@ bool SettingsFileValue(const SettingsFile& file, const char* name, int32_t* valu
 // Writes the values atomically (temporary file, fsync, rename), creating the folder.
 // False when anything fails; the old file is then left as it was.
 bool SettingsFileWrite(const std::vector<std::pair<std::string, int32_t>>& values);
+
+// --- Per platform (settings_file_posix.cpp on the desktop and in the browser) ----------------
+// Path of the settings file (not created).
+std::string SettingsFilePath();
+// The file's text (at most its first 64 KiB). False when it does not exist, is not a regular
+// file or cannot be read.
+bool SettingsFileReadText(std::string* text);
+// Replaces the file with `text` atomically, creating its folder. False when anything fails;
+// the old file is then left as it was.
+bool SettingsFileWriteText(const std::string& text);

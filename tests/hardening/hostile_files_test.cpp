@@ -22,6 +22,7 @@
 
 #include "app/settings.h"
 #include "app/startup.h"
+#include "demo/show_session.h"
 #include "archive_writer.h"
 #include "data/archive.h"
 #include "platform/settings_file.h"

@@ -20,6 +20,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "demo/show_session.h"
 #include "archive_writer.h"
 #include "built_archive.h"
 #include "data/archive.h"

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   uint64_t endUnits = 0;
   ShowFrame f;
   for (;;) {
-    CaptureSessionFrame(&f, false, wanted);
+    ShowSessionStepFiltered(&f, wanted, kShowFlush);
     if (endUnits && f.start >= endUnits) break;
     if (f.start >= limit) {
       std::fprintf(stderr, "show_record: the show did not end in 20 minutes of show time\n");

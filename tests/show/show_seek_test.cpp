@@ -12,10 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/show_position.h"
+#include "demo/show_position.h"
 #include "capture_fixture.h"
 #include "capture_session.h"
 #include "demo/cues.h"
+#include "demo/show_session.h"
 #include "platform/sound.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::vector<Frame> StraightRun() {
   uint64_t endUnits = 0;
   ShowFrame f;
   for (;;) {
-    CaptureSessionFrame(&f, false);
+    ShowSessionStep(&f, true, kShowFlush);
     if (endUnits && f.start >= endUnits) break;
     if (!endUnits && f.songStage == kSongCount - 1 && f.fadeLevel == 0) endUnits = f.end + SessionUnitsOfMs(2000);
     if (f.index > 100000) break;
@@ -99,11 +100,11 @@ void SeekThroughTheShow(const std::vector<Frame>& frames, bool heard) {
   SoundSetUnheard(!heard);
   size_t next = 0;
   ShowPosition nextSeen = frames[targets[0]].position;
-  captureSession.nextSeen = &nextSeen;
+  showSession.nextSeen = &nextSeen;
   const PictureFilter wanted = [&](const ShowFrame& f) { return next < targets.size() && f.index == targets[next]; };
   ShowFrame f;
   while (next < targets.size()) {
-    CaptureSessionFrame(&f, false, wanted);
+    ShowSessionStepFiltered(&f, wanted, kShowFlush);
     if (f.index >= frames.size()) break;
     const Frame& straight = frames[f.index];
     ASSERT_EQ(FormatPosition(f.position), FormatPosition(straight.position)) << "frame " << f.index;
@@ -117,8 +118,7 @@ void SeekThroughTheShow(const std::vector<Frame>& frames, bool heard) {
         << kCues[straight.section].name << ")";
     if (++next < targets.size()) nextSeen = frames[targets[next]].position;
   }
-  SoundSetUnheard(false);
-  captureSession.nextSeen = nullptr;
+  showSession.nextSeen = nullptr;
   CaptureSessionClose();
   EXPECT_EQ(next, targets.size()) << "the show ended before frame " << targets[next];
 }
@@ -135,8 +135,9 @@ void LateStartThroughTheShow(const std::vector<Frame>& frames) {
       const Frame& straight = frames[index];
       ASSERT_EQ(FormatPosition(ShowPositionNow()), FormatPosition(straight.position)) << "frame " << index;
       const bool still = ComparePositions(straight.position, stop) >= 0;
-      RunLoopLateFrame(still, &stop);
-      ASSERT_EQ(Hash(runLoop.lateAudio.data(), runLoop.lateAudio.size() * 2), straight.audioHash)
+      showSession.nextSeen = &stop;
+      RunLoopLateFrame(still);
+      ASSERT_EQ(Hash(runLoop.frame.audio, static_cast<size_t>(runLoop.frame.audioFrames) * 4), straight.audioHash)
           << "sound of frame " << index;
       ++index;
       if (!still) continue;
@@ -144,6 +145,7 @@ void LateStartThroughTheShow(const std::vector<Frame>& frames) {
       break;
     }
   }
+  showSession.nextSeen = nullptr;
   CaptureSessionClose();
 }
 

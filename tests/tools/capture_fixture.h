@@ -6,27 +6,11 @@
 #include <unistd.h>
 
 #include "app/run_loop.h"
-#include "demo/crash_scene.h"
-#include "demo/demo_state.h"
-#include "demo/ostrvo_scene.h"
-#include "demo/pec_scenes.h"
-#include "demo/tn_scene.h"
-#include "demo/zbrl_scenes.h"
-#include "fx/crt_rand.h"
-#include "fx/effects.h"
-#include "fx/particles.h"
+#include "demo/show_session.h"
 
+// The show and the run loop as at the process's start.
 inline void ShowBackToTheStart() {
-  DemoStateReset();
-  ShowStateReset();
-  CrtRandReset();
-  ParticleStateReset();
-  EffectsStateReset();
-  OstrvoStateReset();
-  PecStateReset();
-  TnStateReset();
-  ZbrlStateReset();
-  CrashStateReset();
+  ShowSessionReset();
   RunLoopReset();
 }
 

@@ -29,7 +29,7 @@ std::vector<uint8_t> CaptureFrame(int w, int h, int ssaa, int index) {
     return rgb;
   }
   ShowFrame frame;
-  for (int i = 0; i <= index; ++i) CaptureSessionFrame(&frame, false);
+  for (int i = 0; i <= index; ++i) ShowSessionStep(&frame, true, kShowFlush);
   rgb.resize(static_cast<size_t>(w) * h * 3);
   CaptureSessionReadPixels(rgb.data());
   CaptureSessionClose();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/show_position.h"
+#include "demo/show_position.h"
 #include "capture_fixture.h"
 #include "capture_session.h"
 
@@ -54,7 +54,7 @@ TEST_F(CatchUpTest, LateStartDrawsTheFramesCaptureDrawsThere) {
   for (int i = 0; i < 2; ++i) {
     const ShowPosition& at = i == 0 ? still : target;
     do {
-      CaptureSessionFrame(&frame, false, wanted);
+      ShowSessionStepFiltered(&frame, wanted, kShowFlush);
     } while (ComparePositions(frame.position, at) < 0 && frame.index < kLimit);
     ASSERT_GE(ComparePositions(frame.position, at), 0) << "capture never reached " << FormatPosition(at);
     captureIndex[i] = frame.index;
@@ -81,7 +81,7 @@ TEST_F(CatchUpTest, LateStartDrawsTheFramesCaptureDrawsThere) {
   EXPECT_TRUE(ReadFrame() == captured[0]) << "the still differs from capture's frame at " << capturePosition[0];
   stepped += 1 + RunLoopCatchUp(target, kLimit, nullptr);
   EXPECT_EQ(stepped, captureIndex[1]);
-  CaptureSessionFrame(&frame, false);
+  ShowSessionStep(&frame, true, kShowFlush);
   EXPECT_EQ(FormatPosition(frame.position), capturePosition[1]);
   EXPECT_TRUE(ReadFrame() == captured[1]) << "the first frame differs from capture's at " << capturePosition[1];
   CaptureSessionClose();

@@ -298,7 +298,7 @@ void AllocReport(std::FILE* out) {
       flush();
       lastFile.clear();
       std::fprintf(out, "      %s\n", where.c_str());
-      if (where.rfind("CaptureSessionFrame", 0) == 0 || where.rfind("main ", 0) == 0) break;
+      if (where.rfind("ShowSessionStep", 0) == 0 || where.rfind("main ", 0) == 0) break;
     }
     flush();
   }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "sections.h"
+#include "demo/cues.h"
 
 struct SectionTimes {
   std::vector<double> ms;  // render time of each frame

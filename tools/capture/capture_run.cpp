@@ -20,7 +20,7 @@
 #include "data/archive.h"
 #include "demo/cues.h"
 #include "demo/demo_state.h"
-#include "platform/exe_dir.h"
+#include "platform/files.h"
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
 #include "progress.h"
@@ -220,7 +220,7 @@ bool WithinCapture(Capture* c, const ShowFrame& f) {
   const CaptureOptions& o = *c->options;
   if (!c->started && ComparePositions(f.position, o.from) >= 0) {
     c->started = true;
-    if (c->out.video) captureSession.nextSeen = nullptr;  // from here on the video's frames are seen
+    if (c->out.video) showSession.nextSeen = nullptr;  // from here on the video's frames are seen
     c->startUnits = f.start;
     c->startSample = f.audioStart;
   }
@@ -361,19 +361,16 @@ bool FindShowData(const std::string& dataDir, std::string* error) {
     }
     return true;
   }
-  const std::string here = ArchiveProblem(".");
-  if (here.empty()) return true;
-  // A demo.qxd here that opens but cannot serve (a FIFO, a folder, a file too big) is
-  // named, not quietly replaced by another one.
-  if (access("demo.qxd", R_OK) == 0) {
-    *error = "demo.qxd " + here;
-    return false;
-  }
+  // Installed (bin/../share/kestralune), beside the program, or the build tree's top.
+  std::vector<std::string> places = ShowDataPlaces();
   const std::string dir = ExecutableDirectory();
-  if (!dir.empty()) {
-    // Installed (bin/../share/kestralune), beside the program, or the build tree's top.
-    for (const std::string& c : {dir + "/../share/kestralune", dir, dir + "/../.."})
-      if (ArchiveProblem(c).empty() && chdir(c.c_str()) == 0) return true;
+  if (!dir.empty()) places.push_back(dir + "/../..");
+  std::string problem;
+  switch (ShowFindData(places, &problem)) {
+    case kDataHere:
+    case kDataMoved: return true;
+    case kDataUnusableHere: *error = "demo.qxd " + problem; return false;
+    case kDataMissing: break;
   }
   *error = "cannot find demo.qxd: run in the directory that holds it or give --data DIR";
   return false;
@@ -408,14 +405,14 @@ int RunCapture(const CaptureOptions& o) {
   const PictureFilter wanted = WantedPictures(&c);
   // A still or the start of a segment is the next frame seen: the frames before it that no
   // chain of pictures carries to it draw nothing.
-  if (wanted && c.out.still && o.hasAt) captureSession.nextSeen = &o.at;
+  if (wanted && c.out.still && o.hasAt) showSession.nextSeen = &o.at;
+  else if (wanted && c.out.video) showSession.nextSeen = &o.from;
   // A still has no sound: the music only has to keep its positions.
   if (c.out.still && c.out.wavPath.empty()) SoundSetUnheard(true);
-  else if (wanted && c.out.video) captureSession.nextSeen = &o.from;
   if (o.countAllocations) AllocHookEnable(true);
   ShowFrame f;
   for (;;) {
-    CaptureSessionFrame(&f, o.bench, wanted);
+    ShowSessionStepFiltered(&f, wanted, o.bench ? kShowFinish : kShowFlush);
     if (o.countAllocations) CountAllocations(&c, f);
     if (!WithinCapture(&c, f)) break;
     if (c.out.still) {

@@ -1,5 +1,5 @@
-// The show run frame by frame with a virtual clock and host-driven sound, set up as the
-// program's start-up and run loop set it up.
+// The show session run headless with a virtual clock and host-driven sound, opened as the
+// program's start-up and run loop open it.
 #include "capture_session.h"
 
 #include <GL/gl.h>
@@ -11,16 +11,11 @@
 #include <cstring>
 
 #include "app/gl_window.h"
-#include "app/run_loop.h"
-#include "app/startup.h"
-#include "data/archive.h"
 #include "demo/assets.h"
 #include "demo/demo_state.h"
-#include "demo/timeline.h"
 #include "platform/clock.h"
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
-#include "sections.h"
 
 CaptureSession captureSession;
 
@@ -35,12 +30,8 @@ double SecondsSince(std::chrono::steady_clock::time_point t0) {
 // warned about on stderr.
 bool LoadModules(std::string* error) {
   for (int slot = 0; slot < 3; ++slot) {
-    uint8_t* module = LoadMember(kSongNames[slot]);
-    const uint32_t size = module ? GetMemberSize(kSongNames[slot]) : 0;
-    if (module) show.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(size));
-    const std::string report = SongLoadReport(kSongNames[slot], module, size, show.songHandles[slot] != nullptr);
-    std::free(module);
-    if (!show.songHandles[slot]) {
+    std::string report;
+    if (!ShowLoadSong(slot, &report)) {
       *error = report;
       return false;
     }
@@ -51,17 +42,9 @@ bool LoadModules(std::string* error) {
 
 }  // namespace
 
-uint64_t SessionUnitsOfMs(uint64_t ms) { return ms * captureSession.unitsPerMs; }
-
-uint64_t SessionSampleAt(uint64_t units) {
-  return units * static_cast<uint64_t>(captureSession.config.mixRate) / (1000 * captureSession.unitsPerMs);
-}
-
 bool CaptureSessionOpen(const SessionConfig& config, std::string* error) {
   captureSession = CaptureSession{};
   captureSession.config = config;
-  captureSession.unitsPerMs = config.refreshHz > 0 ? static_cast<uint64_t>(config.refreshHz) : 1;
-  captureSession.audio.resize(static_cast<size_t>(config.mixRate) * 2);  // one second
 
   SoundSetOutputMode(SoundOutputHost);
   if (!LoadModules(error)) return false;
@@ -89,63 +72,10 @@ bool CaptureSessionOpen(const SessionConfig& config, std::string* error) {
     return false;
   }
   ClockSetVirtual(true, 0);
-  FMUSIC_SetMasterVolume(show.songHandles[0], 150);
-  FMUSIC_PlaySong(show.songHandles[0]);
-  runLoop.fpsWindowStart = timeGetTime();
+  ShowSessionRenderMusic(config.mixRate, config.refreshHz);
+  showSession.phaseHook = config.phaseHook;
+  ShowSessionStartMusic();
   return true;
-}
-
-void CaptureSessionFrame(ShowFrame* frame, bool finish, const PictureFilter& wanted) {
-  CaptureSession& s = captureSession;
-  // As the run loop: the frame period is read before the timeline writes the next one.
-  int32_t frameMs = show.frameMs;
-  RunLoopFrameStart();
-  int stageBefore = demo.songStage;
-  frame->index = s.frameCount++;
-  frame->frameMs = frameMs;
-  frame->position = ShowPositionNow();
-  // The frame lasts its period, or one refresh of the modelled display if that is longer.
-  uint64_t duration = SessionUnitsOfMs(frameMs > 0 ? static_cast<uint64_t>(frameMs) : 0);
-  if (s.config.refreshHz > 0 && duration < 1000) duration = 1000;  // 1000 units = 1/HZ s
-  frame->start = s.now;
-  frame->end = s.now + duration;
-
-  // A frame nobody looks at only has to leave behind what the next frame reads of it. The
-  // next frame is of the same section, bar the first of a section, which starts from a clear.
-  const bool picture = !wanted || wanted(*frame);
-  const LastFrameUse nextReads = picture        ? kReadsPicture
-                                 : s.nextSeen ? TimelineNextReadsToward(s.nextSeen->song, s.nextSeen->order)
-                                              : TimelineNextReads();
-  FrameConfineBegin(nextReads);
-  void (*phase)(int) = s.config.phaseHook;
-  auto t0 = std::chrono::steady_clock::now();
-  if (phase) phase(1);
-  Timeline();
-  if (finish) glFinish();
-  else glFlush();
-  if (phase) phase(0);
-  frame->renderSeconds = SecondsSince(t0);
-  FrameConfineEnd(nextReads);
-
-  frame->frameMsWritten = show.frameMs;
-  frame->songStage = demo.songStage;
-  frame->fadeLevel = demo.fadeLevel;
-  frame->section = SectionOf(stageBefore, demo.songStage, frame->position.order);
-
-  ClockAdvance(static_cast<uint32_t>(frame->end / s.unitsPerMs - s.now / s.unitsPerMs));
-  s.now = frame->end;
-
-  // Exactly the audio due by the frame's end: the remainder carries over to later frames.
-  uint64_t due = SessionSampleAt(s.now);
-  int count = static_cast<int>(due - s.audioRendered);
-  if (static_cast<size_t>(count) * 2 > s.audio.size()) s.audio.resize(static_cast<size_t>(count) * 2);
-  if (phase) phase(2);
-  SoundRender(s.audio.data(), count);
-  if (phase) phase(0);
-  frame->audio = s.audio.data();
-  frame->audioFrames = count;
-  frame->audioStart = s.audioRendered;
-  s.audioRendered = due;
 }
 
 namespace {
@@ -194,12 +124,7 @@ void CaptureSessionClose() {
     FreeAllAssets();
     HeadlessGlClose();
   }
-  for (MusicModule*& song : show.songHandles) {
-    FMUSIC_StopSong(song);
-    FMUSIC_FreeSong(song);
-    song = nullptr;
-  }
-  FSOUND_Close();
+  ShowSessionClose();
   ClockSetVirtual(false);
   captureSession.open = false;
 }

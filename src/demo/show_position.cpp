@@ -1,5 +1,5 @@
 // Places in the show's music.
-#include "app/show_position.h"
+#include "demo/show_position.h"
 
 #include <cstdio>
 
