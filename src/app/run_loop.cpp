@@ -105,12 +105,16 @@ void RunLoopLateFrame(bool drawn) {
 }
 
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)()) {
+  // The target is the next frame seen: the frames before it draw only what reaches it.
+  const ShowPosition* nextSeen = showSession.nextSeen;
+  showSession.nextSeen = &target;
   uint64_t frames = 0;
   for (; frames < limit; ++frames) {
     if (ComparePositions(ShowPositionNow(), target) >= 0) break;
     RunLoopLateFrame(false);
     if (yield && frames % 64 == 63) yield();
   }
+  showSession.nextSeen = nextSeen;
   return frames;
 }
 

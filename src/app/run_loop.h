@@ -61,7 +61,7 @@ void RunLoopLimit(uint32_t deadline);
 int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
 // Brings the show forward unseen from where it stands to the first frame at or past `target`,
 // the way frame-exact capture runs it: each frame is a session step with rendered music
-// (ShowSessionRenderMusic; the music is dropped). Needs the virtual clock and a running
+// (ShowSessionRenderMusic; the music is dropped) that draws only what the target reads of it. Needs the virtual clock and a running
 // host-driven output. Stops after `limit` frames (a position the show never reaches); `yield`,
 // when set, is called every few frames. Returns the frames stepped.
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)());

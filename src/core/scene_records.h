@@ -46,6 +46,7 @@ struct SceneObject {
   int16_t normalMode;  // 0 flat (face normals drawn), 1 smooth, other: unnormalised sums
   float texOffsetU;    // added to every stored u when drawn, kept within 0..1
   float texOffsetV;
+  uint32_t normalsStale;  // non-zero: the vertices moved while normals were deferred
 };
 
 struct LightSlot {

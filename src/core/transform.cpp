@@ -5,12 +5,44 @@
 #include <cmath>
 #include <cstring>
 
+TransformState transformState;
+
 namespace {
 
-// Normals follow the geometry only for an object whose first surface is lit.
+// Normals follow the geometry only for an object whose first surface is lit: at once, or when
+// they are next read while they are deferred.
 void RecomputeNormalsIfLit(SceneObject* object) {
   if (object->surfaceCount == 0 || !object->surfaces) return;
-  if ((object->surfaces[0].flags & 0xFF) & kSurfaceLit) ObjectComputeNormals(object, object->normalMode);
+  if (!((object->surfaces[0].flags & 0xFF) & kSurfaceLit)) return;
+  if (transformState.deferNormals) object->normalsStale = 1;
+  else ObjectComputeNormals(object, object->normalMode);
+}
+
+// The unit normal of a face (a degenerate face's is zero).
+Vec3 FaceNormal(const Vec3* v, const Face& face) {
+  const Vec3& p0 = v[face.a];
+  const Vec3& p1 = v[face.b];
+  const Vec3& p2 = v[face.c];
+  Vec3 n;
+  TriangleNormal(p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, &n.x, &n.y, &n.z);
+  // NOTE: a zero length becomes -1, so a degenerate face keeps the zero normal.
+  float len = static_cast<float>(std::sqrt(static_cast<double>(n.x) * n.x +
+                                           static_cast<double>(n.y) * n.y +
+                                           static_cast<double>(n.z) * n.z));
+  if (len == 0.0f) len = -1.0f;
+  n.x /= len;
+  n.y /= len;
+  n.z /= len;
+  return n;
+}
+
+// A vertex normal of mode 1 from its sum of face normals.
+void NormaliseSum(Vec3& n) {
+  float len = static_cast<float>(std::sqrt(std::pow(n.x, 2.0) + std::pow(n.y, 2.0) + std::pow(n.z, 2.0)));
+  if (len == 0.0f) len = -1.0f;
+  n.x /= len;
+  n.y /= len;
+  n.z /= len;
 }
 
 void CopyTranslationToPosition(SceneObject* object) {
@@ -59,22 +91,9 @@ void ObjectCopyVertices(SceneObject* target, const SceneObject* source) {
 void ObjectComputeNormals(SceneObject* object, int16_t normalMode) {
   if (!object) return;
   if (object->vertexCount) std::memset(object->normals, 0, sizeof(Vec3) * object->vertexCount);
-  const Vec3* v = object->vertices;
   for (uint16_t f = 0; f < object->faceCount; ++f) {
     Face& face = object->faces[f];
-    const Vec3& p0 = v[face.a];
-    const Vec3& p1 = v[face.b];
-    const Vec3& p2 = v[face.c];
-    Vec3 n;
-    TriangleNormal(p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, &n.x, &n.y, &n.z);
-    // NOTE: a zero length becomes -1, so a degenerate face keeps the zero normal.
-    float len = static_cast<float>(std::sqrt(static_cast<double>(n.x) * n.x +
-                                             static_cast<double>(n.y) * n.y +
-                                             static_cast<double>(n.z) * n.z));
-    if (len == 0.0f) len = -1.0f;
-    n.x /= len;
-    n.y /= len;
-    n.z /= len;
+    const Vec3 n = FaceNormal(object->vertices, face);
     face.normal = n;
     const uint32_t corners[3] = {face.a, face.b, face.c};
     for (uint32_t corner : corners) {
@@ -84,16 +103,39 @@ void ObjectComputeNormals(SceneObject* object, int16_t normalMode) {
     }
   }
   if (normalMode == 1) {
-    for (uint16_t i = 0; i < object->vertexCount; ++i) {
-      Vec3& n = object->normals[i];
-      float len = static_cast<float>(std::sqrt(std::pow(n.x, 2.0) + std::pow(n.y, 2.0) + std::pow(n.z, 2.0)));
-      if (len == 0.0f) len = -1.0f;
-      n.x /= len;
-      n.y /= len;
-      n.z /= len;
-    }
+    for (uint16_t i = 0; i < object->vertexCount; ++i) NormaliseSum(object->normals[i]);
   }
   object->normalMode = normalMode;
+  object->normalsStale = 0;
+}
+
+void ObjectNormalsDefer(bool defer) { transformState.deferNormals = defer; }
+
+void ObjectNormalsUpdate(SceneObject* object) {
+  if (object && object->normalsStale) ObjectComputeNormals(object, object->normalMode);
+}
+
+Vec3 ObjectCornerNormal(const SceneObject* object, uint32_t face, int corner) {
+  const Face& f = object->faces[face];
+  const uint32_t vertex = corner == 0 ? f.a : corner == 1 ? f.b : f.c;
+  if (!object->normalsStale) return object->normalMode != 0 ? object->normals[vertex] : f.normal;
+  if (object->normalMode == 0) return FaceNormal(object->vertices, f);
+  // The sum ObjectComputeNormals builds for this vertex, face by face in the same order.
+  Vec3 sum{0.0f, 0.0f, 0.0f};
+  for (uint16_t k = 0; k < object->faceCount; ++k) {
+    const Face& other = object->faces[k];
+    const uint32_t corners[3] = {other.a, other.b, other.c};
+    if (corners[0] != vertex && corners[1] != vertex && corners[2] != vertex) continue;
+    const Vec3 n = FaceNormal(object->vertices, other);
+    for (uint32_t c : corners) {
+      if (c != vertex) continue;
+      sum.x += n.x;
+      sum.y += n.y;
+      sum.z += n.z;
+    }
+  }
+  if (object->normalMode == 1) NormaliseSum(sum);
+  return sum;
 }
 
 void SceneObjectPrepare(Scene* scene, uint16_t index, int16_t normalMode) {

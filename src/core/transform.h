@@ -11,6 +11,18 @@ void ObjectScale(SceneObject* object, float sx, float sy, float sz);
 void ObjectCopyVertices(SceneObject* target, const SceneObject* source);
 // Unit face normals and per-vertex sums of them; mode 1 normalises the sums.
 void ObjectComputeNormals(SceneObject* object, int16_t normalMode);
+// Only drawing reads the normals. While they are deferred (frames nobody sees), a lit object
+// that moves its vertices is only marked stale; ObjectNormalsUpdate computes the normals of a
+// stale object from its vertices as they are then, exactly as they would have been computed.
+struct TransformState {
+  bool deferNormals = false;
+};
+extern TransformState transformState;
+void ObjectNormalsDefer(bool defer);
+void ObjectNormalsUpdate(SceneObject* object);
+// The normal a corner (0-2) of a face is drawn with: the vertex normal, or the face normal in
+// flat mode; for a stale object worked out for that corner alone.
+Vec3 ObjectCornerNormal(const SceneObject* object, uint32_t face, int corner);
 void SceneObjectPrepare(Scene* scene, uint16_t index, int16_t normalMode);
 // Moves the texture offset by (du, dv), each clamped to -1..1, wrapping into 0..1.
 void ObjectScrollTexture(SceneObject* object, float du, float dv);

@@ -12,6 +12,7 @@
 #include "fx/effects.h"
 #include "render/camera.h"
 #include "render/scene_draw.h"
+#include "render/unseen.h"
 #include "render/view.h"
 
 namespace {
@@ -24,6 +25,10 @@ void FullScreenQuad() {
   ViewFrameHalfExtent(1.0f, &halfWidth, &halfHeight);
   const float x = halfWidth > 1.0f ? halfWidth * 1.01f : 1.0f;
   const float y = halfHeight > 1.0f ? halfHeight * 1.01f : 1.0f;
+  if (DrawingSkipped()) {
+    glTexCoord2f(0.0f, 1.0f);  // the last corner's
+    return;
+  }
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, 0.0f);
   glVertex3f(-x, -y, 0.0f);
@@ -75,7 +80,7 @@ void IntroScene() {
 
   // The logo, behind everything: the bee is drawn over it without a clear.
   glColor3f(demo.introBrightness, demo.introBrightness, demo.introBrightness);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!DrawingSkipped()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(0.0f, 0.0f, -3.0f);
   glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
@@ -83,16 +88,20 @@ void IntroScene() {
   glDisable(GL_LIGHTING);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, textureNames[kSlotLogo]);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(-1.0f, -0.64f, 0.0f);
-  glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(1.0f, -0.64f, 0.0f);
-  glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(1.0f, 0.64f, 0.0f);
-  glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(-1.0f, 0.64f, 0.0f);
-  glEnd();
+  if (DrawingSkipped()) {
+    glTexCoord2f(0.0f, 1.0f);  // the last corner's
+  } else {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-1.0f, -0.64f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(1.0f, -0.64f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(1.0f, 0.64f, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-1.0f, 0.64f, 0.0f);
+    glEnd();
+  }
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glDisable(GL_BLEND);

@@ -132,7 +132,9 @@ void Step(ShowFrame* frame, const PictureFilter* wanted, bool seen, ShowWait wai
   // A frame nobody looks at only has to leave behind what the next frame reads of it. The
   // next frame is of the same section, bar the first of a section, which starts from a clear.
   if (wanted && *wanted) seen = (*wanted)(*frame);
-  const LastFrameUse nextReads = seen ? kReadsPicture : TimelineNextReads();
+  const LastFrameUse nextReads = seen          ? kReadsPicture
+                                 : s.nextSeen ? TimelineNextReadsToward(s.nextSeen->song, static_cast<uint32_t>(s.nextSeen->order))
+                                              : TimelineNextReads();
   FrameConfineBegin(nextReads);
   void (*phase)(int) = s.phaseHook;
   const auto t0 = std::chrono::steady_clock::now();
@@ -187,6 +189,7 @@ void ShowSessionClose() {
     song = nullptr;
   }
   FSOUND_Close();
+  SoundSetUnheard(false);
   showSession.music = kMusicHeard;
 }
 

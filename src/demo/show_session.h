@@ -59,6 +59,11 @@ struct ShowSession {
   void (*phaseHook)(int phase) = nullptr;  // told when a step starts drawing (1), starts
                                            // rendering music (2) and ends either (0)
   std::vector<int16_t> audio;  // the current frame's audio (grows only for a longer frame)
+  // When set, where the next frame anyone sees stands (a still, the start of a segment or of a
+  // late start): an unseen frame then draws only what a chain of frames drawing over each
+  // other's pictures carries to it, and nothing at all otherwise (TimelineNextReadsToward).
+  // Unset: an unseen frame leaves behind what the frame after it reads.
+  const ShowPosition* nextSeen = nullptr;
 };
 
 extern ShowSession showSession;

@@ -9,6 +9,7 @@
 #include "demo/scenes.h"
 #include "fx/effects.h"
 #include "platform/sound.h"
+#include "render/unseen.h"
 
 namespace {
 
@@ -132,32 +133,27 @@ LastFrameUse TimelineNextReads() {
   return cue >= 0 ? kCues[cue].usesLastFrame : kClears;
 }
 
-namespace {
-struct ConfineState {
-  GLint scissorBox[4] = {};
-};
-ConfineState confine;
-}  // namespace
+LastFrameUse TimelineNextReadsToward(int song, uint32_t order) {
+  const uint32_t now = static_cast<uint32_t>(timelineMusic.GetOrder(show.songHandles[0]));
+  const int cue = CueFind(demo.songStage + 1, now);
+  if (cue < 0 || song != demo.songStage + 1 || CueFind(song, order) != cue) return kClears;
+  return kCues[cue].usesLastFrame;
+}
 
 void FrameConfineBegin(LastFrameUse nextReads) {
   if (nextReads == kClears) {
-    // NOTE: the show never uses the scissor test, so it is free to confine a frame nobody
-    // sees to one pixel: the geometry still runs, the rasteriser has almost nothing to do. The
-    // next frame clears the colour and depth it would have left.
-    glGetIntegerv(GL_SCISSOR_BOX, confine.scissorBox);
-    glScissor(0, 0, 1, 1);
-    glEnable(GL_SCISSOR_TEST);
+    // The next frame clears colour and depth: this one need not draw at all.
+    DrawingSkipBegin();
   } else if (nextReads == kReadsDepth) {
-    // NOTE: nor does it touch the colour mask: with colour writes off the rasteriser tests and
-    // writes depth only, exactly as the full frame would.
+    // NOTE: the show never touches the colour mask: with colour writes off the rasteriser
+    // tests and writes depth only, exactly as the full frame would.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   }
 }
 
 void FrameConfineEnd(LastFrameUse nextReads) {
   if (nextReads == kClears) {
-    glDisable(GL_SCISSOR_TEST);
-    glScissor(confine.scissorBox[0], confine.scissorBox[1], confine.scissorBox[2], confine.scissorBox[3]);
+    DrawingSkipEnd();
   } else if (nextReads == kReadsDepth) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }

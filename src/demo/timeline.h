@@ -50,9 +50,14 @@ int TimelineStandInMissingSongs();
 // What the frame about to be drawn leaves behind that the next frame reads: that of the cue at
 // the position being played now.
 LastFrameUse TimelineNextReads();
+// What the frame about to be drawn must leave behind for the next frame anyone sees, at `order`
+// of `song` (1-3): kClears unless that frame draws the same cue as this one, for a frame of
+// another cue starts from a clear.
+// NOTE: a song's orders run forward, so one cue's frames follow each other without a gap.
+LastFrameUse TimelineNextReadsToward(int song, uint32_t order);
 // Confines the coming frame to what the next frame reads of it, for a frame nobody will see:
-// with kClears to one pixel (its state still moves; the rasteriser has almost nothing to do),
-// with kReadsDepth to depth only; kReadsPicture changes nothing. FrameConfineEnd undoes it.
+// with kClears it draws nothing at all (its state still moves, see render/unseen.h), with
+// kReadsDepth depth only; kReadsPicture changes nothing. FrameConfineEnd undoes it.
 void FrameConfineBegin(LastFrameUse nextReads);
 void FrameConfineEnd(LastFrameUse nextReads);
 // Draws a cue's scene at the position (a scene that takes none ignores it).

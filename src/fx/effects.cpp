@@ -8,6 +8,7 @@
 #include "data/texture_slots.h"
 #include "fx/fx_texture.h"
 #include "render/camera.h"
+#include "render/unseen.h"
 #include "render/view.h"
 
 EffectsState effects;
@@ -48,7 +49,13 @@ void WaterSurfaceDraw(const Camera* camera, uint16_t slot) {
   glEnable(GL_BLEND);
   glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
 
-  for (int r = 0; r < 32; ++r) {
+  if (DrawingSkipped()) {
+    // The phase moves on as the columns would move it; the last corner's texture coordinate.
+    for (int k = 0; k < 32 * 32; ++k) effects.waterPhase += kWaterPhaseStep;
+    const float last = 31.0f * kWaterCell + kWaterCell;
+    glTexCoord2f(effects.waterScrollU + last, effects.waterScrollV + last);
+  }
+  for (int r = 0; r < 32 && !DrawingSkipped(); ++r) {
     float a = static_cast<float>(r) * kWaterCell;
     float a2 = a + kWaterCell;
     glBegin(GL_TRIANGLE_STRIP);
@@ -147,7 +154,8 @@ void PointGridDraw() {
   glGetIntegerv(GL_VIEWPORT, space.viewport);
   glLoadIdentity();
 
-  glBegin(GL_TRIANGLES);
+  const bool draw = !DrawingSkipped();
+  if (draw) glBegin(GL_TRIANGLES);
   for (int c = 0; c < kPointColumns; ++c) {
     const float alpha = 1.0f / static_cast<float>(c + 1);
     float x = static_cast<float>(c) * 0.4f - 5.3f;
@@ -161,12 +169,13 @@ void PointGridDraw() {
         if (size < 29.5f) size += 0.5f;
         else effects.pointFalling[i] = 1;
       }
+      if (!draw) continue;
       float eye[3], pixelX = 0.0f, pixelY = 0.0f;
       DiscPlace(space, x, 0.4f - static_cast<float>(r) * 0.05f, -1.0f, eye, &pixelX, &pixelY);
       DiscDraw(eye, pixelX, pixelY, size * ViewPixelScale(), alpha);
     }
   }
-  glEnd();
+  if (draw) glEnd();
   glColor4f(0.0f, 0.0f, 0.0f, 1.0f / static_cast<float>(kPointColumns));  // the last column's, as before
 
   glPopMatrix();
@@ -190,6 +199,10 @@ void ScrollPanelsDraw(float offset) {
     float top = offset + panel.top;
     float bottom = offset + panel.bottom;
     glBindTexture(GL_TEXTURE_2D, FxTextureName(panel.slot));
+    if (DrawingSkipped()) {
+      glTexCoord2f(0.0f, 1.0f);  // the last corner's
+      continue;
+    }
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex3f(-1.0f, top, 0.0f);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fx/fx_texture.h"
+#include "render/unseen.h"
 #include "render/view.h"
 
 FontState font;
@@ -38,9 +39,29 @@ void TextStateBegin() {
   glBindTexture(GL_TEXTURE_2D, font.fontTexture);
 }
 
+// The texture coordinate the last corner of glyph list `i` (0-255) leaves.
+void GlyphLastTexCoord(int i) {
+  const float cx = static_cast<float>(i % 16) * 0.0625f;
+  const float cy = static_cast<float>(i / 16) * 0.0625f;
+  glTexCoord2f(cx, 1.0f - cy);
+}
+
 void TextCallGlyphs(int32_t set, const char* text, int length) {
-  glListBase(font.fontListBase + 128 * set - 32);
-  glCallLists(length, GL_UNSIGNED_BYTE, text);
+  const int32_t first = 128 * set - 32;
+  glListBase(font.fontListBase + first);
+  if (!DrawingSkipped()) {
+    glCallLists(length, GL_UNSIGNED_BYTE, text);
+    return;
+  }
+  // The glyphs' moves happen inside the caller's pushed matrix: only the last glyph's texture
+  // coordinate outlives the print. Names outside the 256 lists hold nothing.
+  for (int k = length - 1; k >= 0; --k) {
+    const int32_t i = first + static_cast<uint8_t>(text[k]);
+    if (i >= 0 && i < 256) {
+      GlyphLastTexCoord(i);
+      return;
+    }
+  }
 }
 
 // Shared closing of both prints. Lighting and fog stay off, depth testing comes back.

@@ -4,8 +4,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "fx/crt_rand.h"
 #include "fx/fx_texture.h"
+#include "render/unseen.h"
 
 ParticleState particles;
 
@@ -52,6 +55,20 @@ void FlameRespawn(Particle& p) {
   p.zSpeed = static_cast<float>((CrtRand() % 40) + 20) * -10.0f;
 }
 
+// One particle's textured square, centred on (x, y, z).
+void DrawSquare(float x, float y, float z) {
+  glBegin(GL_TRIANGLE_STRIP);
+  glTexCoord2d(1, 1);
+  glVertex3f(x + 0.5f, y + 0.5f, z);
+  glTexCoord2d(0, 1);
+  glVertex3f(x - 0.5f, y + 0.5f, z);
+  glTexCoord2d(1, 0);
+  glVertex3f(x + 0.5f, y - 0.5f, z);
+  glTexCoord2d(0, 0);
+  glVertex3f(x - 0.5f, y - 0.5f, z);
+  glEnd();
+}
+
 // Draws and moves particles 0 to count - 1 in eye space, re-spawning the faded ones, and
 // advances the colour index. Leaves depth test and lighting on, blending and texturing off.
 void ParticlesDraw(int count, float xOffset, float yOffset, void (*respawn)(Particle&)) {
@@ -64,23 +81,22 @@ void ParticlesDraw(int count, float xOffset, float yOffset, void (*respawn)(Part
   glPushMatrix();
   glLoadIdentity();
 
+  // Skipping the drawing, only what the last square leaves current is set: its colour (as the
+  // particle was before it moved) and its last texture coordinate.
+  const bool skipped = DrawingSkipped();
+  bool anyLeft = false;
+  float colourLeft[4] = {};
   for (int i = 0; i < count; ++i) {
     Particle& p = particles.particlePool[i];
     if (p.active == 0) continue;
-    float x = p.x + xOffset;
-    float y = p.y + yOffset;
-    float z = p.z + kZoom;
-    glColor4f(p.r, p.g, p.b, p.life);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2d(1, 1);
-    glVertex3f(x + 0.5f, y + 0.5f, z);
-    glTexCoord2d(0, 1);
-    glVertex3f(x - 0.5f, y + 0.5f, z);
-    glTexCoord2d(1, 0);
-    glVertex3f(x + 0.5f, y - 0.5f, z);
-    glTexCoord2d(0, 0);
-    glVertex3f(x - 0.5f, y - 0.5f, z);
-    glEnd();
+    if (skipped) {
+      const float colour[4] = {p.r, p.g, p.b, p.life};
+      std::copy(colour, colour + 4, colourLeft);
+      anyLeft = true;
+    } else {
+      glColor4f(p.r, p.g, p.b, p.life);
+      DrawSquare(p.x + xOffset, p.y + yOffset, p.z + kZoom);
+    }
 
     p.x += p.xSpeed / (kSlowDown * 1000.0f);
     p.y += p.ySpeed / (kSlowDown * 1000.0f);
@@ -89,6 +105,10 @@ void ParticlesDraw(int count, float xOffset, float yOffset, void (*respawn)(Part
     if (p.life < 0.0f) respawn(p);
   }
 
+  if (anyLeft) {
+    glColor4f(colourLeft[0], colourLeft[1], colourLeft[2], colourLeft[3]);
+    glTexCoord2d(0, 0);
+  }
   glPopMatrix();
   particles.particleColourIndex += 1;
   if (particles.particleColourIndex > 11) particles.particleColourIndex = 0;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,9 @@ struct PositionMark {
 }  // namespace
 
 struct MusicModule {
-  openmpt::module* player = nullptr;
+  openmpt::module_ext* player = nullptr;
+  openmpt::ext::interactive* interactive = nullptr;  // null when the player has no such interface
+  bool muted = false;  // every channel muted: the position moves on, nothing is mixed
   bool playing = false;
   bool paused = false;
   int volume = 256;
@@ -102,6 +105,7 @@ struct SoundState {
   bool retryTraced = false;          // a failed attempt has been traced during this loss
 
   std::vector<MusicModule*> modules;  // every loaded module
+  bool unheard = false;               // the modules play muted (SoundSetUnheard)
   std::vector<float> mixBuffer;       // kChunkFrames stereo frames, sum of the modules
   std::vector<float> moduleBuffer;    // kChunkFrames stereo frames of one module
   std::mutex mutex;                   // guards everything the audio callback touches
@@ -169,6 +173,15 @@ void ModuleApplyMixer(MusicModule* module) {
   module->player->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, ramping);
 }
 
+// NOTE: the player keeps every muted channel's position, tick and row moving exactly as when
+// it sounds, and skips mixing it: the modules' positions stay those of a heard run.
+void ModuleMute(MusicModule* module, bool muted) {
+  module->muted = muted;
+  if (!module->interactive) return;
+  const int channels = module->player->get_num_channels();
+  for (int c = 0; c < channels; ++c) module->interactive->set_channel_mute_status(c, muted);
+}
+
 void ModuleMark(MusicModule* module, uint64_t frame) {
   module->marks[module->markHead] = {frame, module->player->get_current_order(),
                                      module->player->get_current_row(), module->wrapped};
@@ -197,6 +210,7 @@ void MixChunk(int frames) {
   std::fill(mix, mix + frames * 2, 0.0f);
   for (MusicModule* module : sound.modules) {
     if (!module->playing || module->paused) continue;
+    if (module->muted != sound.unheard) ModuleMute(module, sound.unheard);
     ModuleMark(module, sound.framesRendered);
     const int orderBefore = module->player->get_current_order();
     const int rowBefore = module->player->get_current_row();
@@ -208,6 +222,7 @@ void MixChunk(int frames) {
       got = 0;
     }
     if (!module->wrapped) module->wrapped = ModuleWrappedSince(module, orderBefore, rowBefore, got < size_t(frames));
+    if (module->muted) continue;  // silence
     for (size_t i = 0; i < got * 2; ++i) mix[i] += buf[i] * module->gain;
   }
   sound.framesRendered += frames;
@@ -217,6 +232,12 @@ void MixToInt16(int16_t* out, int frames) {
   while (frames > 0) {
     int n = std::min(frames, kChunkFrames);
     MixChunk(n);
+    if (sound.unheard) {
+      std::fill(out, out + n * 2, int16_t{0});
+      out += n * 2;
+      frames -= n;
+      continue;
+    }
     const float* mix = sound.mixBuffer.data();
     for (int i = 0; i < n * 2; ++i) {
       float v = std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f;
@@ -540,9 +561,9 @@ const char* FSOUND_GetDriverName(int driver) {
 
 MusicModule* FMUSIC_LoadSongMemory(const void* data, int length) {
   if (!data || length <= 0) { sound.error = ErrInvalidParam; return nullptr; }
-  openmpt::module* player = nullptr;
+  openmpt::module_ext* player = nullptr;
   try {
-    player = new openmpt::module(data, static_cast<size_t>(length), quietLog);
+    player = new openmpt::module_ext(data, static_cast<size_t>(length), quietLog);
     player->set_repeat_count(-1);
   } catch (const std::bad_alloc&) {
     delete player;
@@ -555,6 +576,7 @@ MusicModule* FMUSIC_LoadSongMemory(const void* data, int length) {
   }
   MusicModule* module = new MusicModule;
   module->player = player;
+  module->interactive = static_cast<openmpt::ext::interactive*>(player->get_interface(openmpt::ext::interactive_id));
   module->gain = 1.0f;
   const double seconds = player->get_duration_seconds();
   module->duration = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
@@ -671,6 +693,11 @@ bool SoundModuleHasWrapped(MusicModule* module) {
 }
 
 void SoundSetOutputMode(SoundOutputMode mode) { sound.mode = mode; }
+
+void SoundSetUnheard(bool unheard) {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  sound.unheard = unheard;
+}
 
 SoundOutputMode SoundGetOutputMode() { return sound.mode; }
 
@@ -813,6 +840,7 @@ void SoundReset() {
   sound.window = nullptr;
   sound.mode = SoundOutputDevice;
   sound.simulateLoss = false;
+  sound.unheard = false;
   sound.error = ErrNone;
   sound.listedOutput = -1;
   sound.driverNames.clear();

@@ -60,6 +60,11 @@ SoundOutputMode SoundGetOutputMode();
 // (interleaved 16-bit) and advances their positions. Returns 0 unless initialised in host mode
 // with the output delivering (see SoundSimulateOutputLoss).
 int SoundRender(int16_t* out, int frames);
+// While set, nobody listens: every module plays muted, its order and row moving on exactly as
+// when heard, at a small part of the cost; the output is silence. What is mixed after it is
+// cleared differs from a heard run's (the voices restart from silence): for a still, not for
+// sound that anyone hears.
+void SoundSetUnheard(bool unheard);
 int SoundGetMixRate();  // rate of the current initialisation, 0 while closed
 // Watches the output: notices a lost one, and about once a second tries to reopen it. The
 // position queries call it; a caller that does not query may call it once a frame.

@@ -5,7 +5,9 @@
 
 #include <GL/gl.h>
 
+#include "core/transform.h"
 #include "data/texture.h"
+#include "render/unseen.h"
 #include "render/view.h"
 
 namespace {
@@ -69,28 +71,40 @@ void DrawSurface(const SceneObject& object, const Surface& surface) {
     glBindTexture(GL_TEXTURE_2D, SurfaceTexture(surface));
   }
 
-  const bool envMapped = (flags & kSurfaceEnvMapped) != 0;
-  const bool smooth = object.normalMode != 0;
-  glBegin(GL_TRIANGLES);
   const uint32_t end = static_cast<uint32_t>(surface.firstFace) + surface.faceCount;
-  for (uint32_t f = surface.firstFace; f < end; ++f) {
-    const Face& face = object.faces[f];
-    const uint32_t corners[3] = {face.a, face.b, face.c};
-    for (int k = 0; k < 3; ++k) {
-      const uint32_t i = corners[k];
-      const Vec3& n = smooth ? object.normals[i] : face.normal;
-      glNormal3f(n.x, n.y, n.z);
-      if (envMapped) glTexCoord2f(n.x, n.y);
-      else glTexCoord2f(object.texOffsetU + face.uv[k][0], object.texOffsetV + face.uv[k][1]);
-      const Vec3& v = object.vertices[i];
-      glVertex3f(v.x, v.y, v.z);
+  if (!DrawingSkipped()) {
+    const bool envMapped = (flags & kSurfaceEnvMapped) != 0;
+    const bool smooth = object.normalMode != 0;
+    glBegin(GL_TRIANGLES);
+    for (uint32_t f = surface.firstFace; f < end; ++f) {
+      const Face& face = object.faces[f];
+      const uint32_t corners[3] = {face.a, face.b, face.c};
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t i = corners[k];
+        const Vec3& n = smooth ? object.normals[i] : face.normal;
+        glNormal3f(n.x, n.y, n.z);
+        if (envMapped) glTexCoord2f(n.x, n.y);
+        else glTexCoord2f(object.texOffsetU + face.uv[k][0], object.texOffsetV + face.uv[k][1]);
+        const Vec3& v = object.vertices[i];
+        glVertex3f(v.x, v.y, v.z);
+      }
     }
+    glEnd();
   }
-  glEnd();
 
   if (flags & kSurfaceLit) glDisable(GL_LIGHTING);
   if (flags & kSurfaceBlended) glDisable(GL_BLEND);
   if (flags & kSurfaceTextured) glDisable(GL_TEXTURE_2D);
+}
+
+// What a skipped SceneDraw's triangles would have left current: the last corner's normal and
+// texture coordinate.
+void LeaveLastCorner(const SceneObject& object, const Surface& surface) {
+  const uint32_t face = static_cast<uint32_t>(surface.firstFace) + surface.faceCount - 1;
+  const Vec3 n = ObjectCornerNormal(&object, face, 2);
+  glNormal3f(n.x, n.y, n.z);
+  if (surface.flags & kSurfaceEnvMapped) glTexCoord2f(n.x, n.y);
+  else glTexCoord2f(object.texOffsetU + object.faces[face].uv[2][0], object.texOffsetV + object.faces[face].uv[2][1]);
 }
 
 }  // namespace
@@ -102,7 +116,7 @@ void SceneBeginFrame(Scene* scene, uint8_t clearFlags) {
   GLbitfield mask = 0;
   if (clearFlags & 1) mask |= GL_DEPTH_BUFFER_BIT;
   if (clearFlags & 2) mask |= GL_COLOR_BUFFER_BIT;
-  if (mask) glClear(mask);
+  if (mask && !DrawingSkipped()) glClear(mask);
   glLoadIdentity();
 }
 
@@ -124,14 +138,21 @@ void SceneDraw(Scene* scene, const Camera* camera) {
   glTranslatef(-camera->position.x, -camera->position.y, -camera->position.z);
   SceneUploadLights(scene, 0);
 
+  const SceneObject* lastObject = nullptr;  // skipping: the last surface with triangles
+  const Surface* lastSurface = nullptr;
   for (uint16_t o = 0; scene->objects && o < scene->objectCount; ++o) {
-    const SceneObject& object = scene->objects[o];
+    SceneObject& object = scene->objects[o];
     if (object.hidden != 0) continue;
+    if (!DrawingSkipped()) ObjectNormalsUpdate(&object);
     glPushMatrix();
     glMultMatrixf(object.matrix.m);
-    for (uint16_t s = 0; object.surfaces && s < object.surfaceCount; ++s) DrawSurface(object, object.surfaces[s]);
+    for (uint16_t s = 0; object.surfaces && s < object.surfaceCount; ++s) {
+      DrawSurface(object, object.surfaces[s]);
+      if (object.surfaces[s].faceCount) lastObject = &object, lastSurface = &object.surfaces[s];
+    }
     glPopMatrix();
   }
+  if (DrawingSkipped() && lastObject) LeaveLastCorner(*lastObject, *lastSurface);
 
   glPopMatrix();
   glColor3f(1.0f, 1.0f, 1.0f);

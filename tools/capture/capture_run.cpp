@@ -222,6 +222,7 @@ bool WithinCapture(Capture* c, const ShowFrame& f) {
   const CaptureOptions& o = *c->options;
   if (!c->started && ComparePositions(f.position, o.from) >= 0) {
     c->started = true;
+    if (c->out.video) showSession.nextSeen = nullptr;  // from here on the video's frames are seen
     c->startUnits = f.start;
     c->startSample = f.audioStart;
   }
@@ -439,6 +440,12 @@ int RunCapture(const CaptureOptions& o) {
   if (!OpenCapture(&c)) return Fail(c.error);
   StartProgress(&c);
   const PictureFilter wanted = WantedPictures(&c);
+  // A still or the start of a segment is the next frame seen: the frames before it that no
+  // chain of pictures carries to it draw nothing.
+  if (wanted && c.out.still && o.hasAt) showSession.nextSeen = &o.at;
+  else if (wanted && c.out.video) showSession.nextSeen = &o.from;
+  // A still has no sound: the music only has to keep its positions.
+  if (c.out.still && c.out.wavPath.empty()) SoundSetUnheard(true);
   if (o.countAllocations) AllocHookEnable(true);
   ShowFrame f;
   for (;;) {

@@ -1,0 +1,17 @@
+// The switch that skips the drawing of frames nobody sees.
+#include "render/unseen.h"
+
+#include "core/transform.h"
+
+UnseenState unseen;
+
+// Nothing reads the normals but drawing: they wait until an object is drawn again.
+void DrawingSkipBegin() {
+  unseen.skipDrawing = true;
+  ObjectNormalsDefer(true);
+}
+
+void DrawingSkipEnd() {
+  unseen.skipDrawing = false;
+  ObjectNormalsDefer(false);
+}

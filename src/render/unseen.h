@@ -1,0 +1,20 @@
+// Frames nobody sees. While such a frame is stepped with its drawing skipped, the renderer, the
+// effects, the font and the overlays move their state exactly as ever and make every GL state
+// call (enables, matrices, lights, materials, bindings, clear colour), but issue no drawing: no
+// clear, no primitive, no display list. Where a skipped primitive would have left the current
+// colour, normal or texture coordinate behind, the same value is set instead, so every frame
+// after it draws exactly as it would have. Only a frame whose picture the next one clears may
+// be stepped so.
+#pragma once
+
+struct UnseenState {
+  bool skipDrawing = false;
+};
+
+extern UnseenState unseen;
+
+// True while the frame being stepped draws nothing.
+inline bool DrawingSkipped() { return unseen.skipDrawing; }
+// Starts and ends a stretch of frames whose drawing is skipped.
+void DrawingSkipBegin();
+void DrawingSkipEnd();
