@@ -8,6 +8,7 @@
 #include "demo/demo_state.h"
 #include "demo/scenes.h"
 #include "fx/effects.h"
+#include "platform/gl_host.h"
 #include "platform/sound.h"
 
 namespace {
@@ -124,6 +125,7 @@ void FrameConfineBegin(LastFrameUse nextReads) {
     glGetIntegerv(GL_SCISSOR_BOX, confine.scissorBox);
     glScissor(0, 0, 1, 1);
     glEnable(GL_SCISSOR_TEST);
+    HostGlConfineDraws(true);
   } else if (nextReads == kReadsDepth) {
     // NOTE: nor does it touch the colour mask: with colour writes off the rasteriser tests and
     // writes depth only, exactly as the full frame would.
@@ -133,6 +135,7 @@ void FrameConfineBegin(LastFrameUse nextReads) {
 
 void FrameConfineEnd(LastFrameUse nextReads) {
   if (nextReads == kClears) {
+    HostGlConfineDraws(false);
     glDisable(GL_SCISSOR_TEST);
     glScissor(confine.scissorBox[0], confine.scissorBox[1], confine.scissorBox[2], confine.scissorBox[3]);
   } else if (nextReads == kReadsDepth) {

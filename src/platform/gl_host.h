@@ -35,6 +35,11 @@ void* HostGlContextCreate(Window* window);
 // sanitizer builds it also pins the driver in memory, so that leak reports made at exit can
 // still name it (the leak suppressions go by library name).
 void HostGlPrepareDriver();
+// A frame nobody sees is confined to one pixel while it runs (demo/timeline.h,
+// FrameConfineBegin); the host may then leave its draws out altogether. The web GL layer does
+// (a draw there costs a call out of the program and vertex work on the CPU); the desktop's GL
+// rasterises next to nothing anyway and ignores it.
+void HostGlConfineDraws(bool confined);
 bool HostGlContextDelete(void* context);
 bool HostGlMakeCurrent(Window* window, void* context);  // null context: none current
 void HostGlSwap(Window* window);

@@ -19,6 +19,8 @@ void HostGlRequestContext() {
 
 void HostGlForgetContext() {}
 
+void HostGlConfineDraws(bool) {}
+
 bool HostGlSwapInterval(int32_t interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 void HostGlPrepareDriver() {

@@ -17,6 +17,8 @@ void HostGlRequestContext() {
 
 void HostGlForgetContext() { WebGlResetState(); }
 
+void HostGlConfineDraws(bool confined) { WebGlConfineDraws(confined); }
+
 // The browser shows a frame at each of its animation frames: a swap always waits for one.
 bool HostGlSwapInterval(int32_t interval) { return interval == 1; }
 

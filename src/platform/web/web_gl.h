@@ -4,3 +4,5 @@
 // Forgets all fixed-function state, display lists and GL objects of the layer: called when a
 // new GL context is made (the next draw builds its program again).
 void WebGlResetState();
+// While confined, draws are left out (HostGlConfineDraws).
+void WebGlConfineDraws(bool confined);
