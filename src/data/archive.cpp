@@ -290,48 +290,76 @@ uint8_t* UnpackMember(const uint8_t* packed, uint32_t size) {
   return out;
 }
 
-uint8_t* LoadMember(const char* name) {
-  if (!name) return nullptr;
-  uint64_t size = 0;
+namespace {
+
+// The one lookup of an asset, in the order the show keeps: a loose file of the name (unless
+// `archiveOnly`), else the member of demo.qxd. Returns the file positioned at the stored bytes,
+// their length in *storedSize and whether it is the loose file in *loose; or null.
+FILE* LocateMember(const char* name, bool archiveOnly, uint64_t* storedSize, bool* loose) {
+  *loose = false;
+  if (!archiveOnly) {
+    if (FILE* f = OpenLooseFile(name, storedSize, nullptr)) {
+      *loose = true;
+      return f;
+    }
+  }
+  ArchiveEntry entry;
+  Scan scan;
+  FILE* f = FindArchiveMember(name, &entry, &scan, nullptr);
+  if (f) *storedSize = entry.storedSize;
+  return f;
+}
+
+// The stored bytes of an asset in a new buffer and their length, or null. A loose file that
+// cannot be read in full gives way to the archive's member.
+uint8_t* ReadStoredMember(const char* name, uint64_t* stored) {
+  bool loose = false;
   uint8_t* buffer = nullptr;
-  if (FILE* f = OpenLooseFile(name, &size, nullptr)) {
-    buffer = ReadWhole(f, size);
-    std::fclose(f);
-  }
-  if (!buffer) {
-    ArchiveEntry entry;
-    Scan scan;
-    FILE* f = FindArchiveMember(name, &entry, &scan, nullptr);
+  for (bool archiveOnly : {false, true}) {
+    FILE* f = LocateMember(name, archiveOnly, stored, &loose);
     if (!f) return nullptr;
-    size = entry.storedSize;
-    buffer = ReadWhole(f, size);
+    buffer = ReadWhole(f, *stored);
     std::fclose(f);
-    if (!buffer) return nullptr;
+    if (buffer || !loose) break;
   }
-  if (!HasMagic(buffer, size)) return buffer;
-  uint8_t* unpacked = UnpackMember(buffer, uint32_t(size));
+  return buffer;
+}
+
+}  // namespace
+
+uint8_t* LoadMemberSized(const char* name, uint32_t* size) {
+  *size = 0;
+  if (!name) return nullptr;
+  uint64_t stored = 0;
+  uint8_t* buffer = ReadStoredMember(name, &stored);
+  if (!buffer) return nullptr;
+  if (!HasMagic(buffer, stored)) {
+    *size = uint32_t(stored);
+    return buffer;
+  }
+  uint8_t* unpacked = UnpackMember(buffer, uint32_t(stored));
+  if (unpacked) *size = ReadLe32(buffer + kPackedUnpackedSizeAt);
   std::free(buffer);
   return unpacked;
+}
+
+uint8_t* LoadMember(const char* name) {
+  uint32_t size = 0;
+  return LoadMemberSized(name, &size);
 }
 
 uint32_t GetMemberSize(const char* name) {
   if (!name) return 0;
   uint8_t head[kPackedHeaderSize];
-  uint64_t size = 0;
-  if (FILE* f = OpenLooseFile(name, &size, nullptr)) {
-    const size_t got = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return StoredMemberSize(head, got, size);
-  }
-  ArchiveEntry entry;
-  Scan scan;
-  FILE* f = FindArchiveMember(name, &entry, &scan, nullptr);
+  uint64_t stored = 0;
+  bool loose = false;
+  FILE* f = LocateMember(name, false, &stored, &loose);
   if (!f) return 0;
-  const size_t want = entry.storedSize < sizeof head ? entry.storedSize : sizeof head;
+  const size_t want = stored < sizeof head ? size_t(stored) : sizeof head;
   const size_t got = std::fread(head, 1, want, f);
   std::fclose(f);
-  if (got != want) return 0;
-  return StoredMemberSize(head, got, entry.storedSize);
+  if (!loose && got != want) return 0;  // an archive member's head must be read in full
+  return StoredMemberSize(head, got, stored);
 }
 
 // [SECTION] Describing what a lookup finds

@@ -58,6 +58,9 @@ uint8_t* LoadMember(const char* name);
 // even when its method is unknown and LoadMember fails), or 0 when the asset is not found
 // or its unpacked size is refused (see PackedSizeLimit).
 uint32_t GetMemberSize(const char* name);
+// LoadMember with the length of what it returns in *size (0 with null): one lookup, where
+// LoadMember and GetMemberSize would make two.
+uint8_t* LoadMemberSized(const char* name, uint32_t* size);
 
 // Decodes a packed buffer of `size` bytes into a new malloc'ed buffer of its unpacked size,
 // or null. The input is not freed. Uses and updates the process-wide ring.

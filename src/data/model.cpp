@@ -156,9 +156,10 @@ bool ParseModel(ModelReader* r, SceneObject* object, float sx, float sy, float s
 
 int32_t LoadModel(const char* name, SceneObject* object, float sx, float sy, float sz) {
   if (!name || !object) return 0;
-  uint8_t* data = LoadMember(name);
+  uint32_t size = 0;
+  uint8_t* data = LoadMemberSized(name, &size);
   if (!data) return 0;
-  ModelReader reader{data, GetMemberSize(name), 0};
+  ModelReader reader{data, size, 0};
   const bool ok = ParseModel(&reader, object, sx, sy, sz);
   std::free(data);
   return ok ? 1 : 0;

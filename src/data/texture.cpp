@@ -50,13 +50,14 @@ int32_t LoadTexture(const char* name, uint16_t slot, uint16_t format, uint16_t w
   texture->width = width;
   texture->height = height;
   texture->format = format;
-  texture->pixels = LoadMember(name);
+  uint32_t size = 0;
+  texture->pixels = LoadMemberSized(name, &size);
   if (!texture->pixels) return 0;
 
   const uint32_t bytesPerPixel = BytesPerPixel(format);
   // NOTE: a file shorter than the picture it claims to be is refused before any upload reads it.
   const uint64_t needed = static_cast<uint64_t>(width) * height * bytesPerPixel;
-  if (GetMemberSize(name) < needed) {
+  if (size < needed) {
     ClearSlot(texture);
     texture->width = width;
     texture->height = height;

@@ -64,8 +64,8 @@ std::string SongLoadReport(const char* name, const uint8_t* module, uint32_t siz
 
 bool ShowLoadSong(int slot, std::string* report) {
   const char* name = kSongNames[slot];
-  uint8_t* module = LoadMember(name);
-  const uint32_t size = module ? GetMemberSize(name) : 0;
+  uint32_t size = 0;
+  uint8_t* module = LoadMemberSized(name, &size);
   if (module) show.songHandles[slot] = FMUSIC_LoadSongMemory(module, static_cast<int>(size));
   const bool loaded = module && show.songHandles[slot];
   *report = SongLoadReport(name, module, size, loaded);

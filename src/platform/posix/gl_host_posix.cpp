@@ -19,6 +19,7 @@ void HostGlRequestContext() {
 
 void HostGlForgetContext() {}
 
+
 bool HostGlSwapInterval(int32_t interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 void HostGlPrepareDriver() {

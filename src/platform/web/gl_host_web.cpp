@@ -17,6 +17,7 @@ void HostGlRequestContext() {
 
 void HostGlForgetContext() { WebGlResetState(); }
 
+
 // The browser shows a frame at each of its animation frames: a swap always waits for one.
 bool HostGlSwapInterval(int32_t interval) { return interval == 1; }
 

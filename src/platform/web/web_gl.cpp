@@ -18,6 +18,7 @@
 
 #include "platform/trace.h"
 #include "platform/web/web_gl.h"
+#include "platform/web/web_gl_shaders.h"
 
 extern "C" {
 // WebGL 2 as emscripten gives it (the same functions as gl*, under names this file does not take).
@@ -142,18 +143,29 @@ struct ListOp {
   GLenum e;
 };
 
+// The program's uniforms: one name each, looked up once when the program is made.
+enum Uniform : int {
+  kUModelview, kUProjection, kUNormalMatrix, kULighting, kULightOn, kULightAmbient,
+  kULightDiffuse, kULightSpecular, kULightPosition, kULightSpotDirection, kULightSpot,
+  kULightAttenuation, kUMaterialAmbient, kUMaterialDiffuse, kUMaterialSpecular,
+  kUMaterialEmission, kUShininess, kUModelAmbient, kUFog, kUFogMode, kUFogParams, kUFogColour,
+  kUTexture, kUTextureMode, kUSampler, kUPointSize, kUPointSmooth, kUPoints, kUniformCount,
+};
+constexpr const char* kUniformNames[kUniformCount] = {
+  "u_modelview", "u_projection", "u_normalMatrix", "u_lighting", "u_lightOn", "u_lightAmbient",
+  "u_lightDiffuse", "u_lightSpecular", "u_lightPosition", "u_lightSpotDirection", "u_lightSpot",
+  "u_lightAttenuation", "u_materialAmbient", "u_materialDiffuse", "u_materialSpecular",
+  "u_materialEmission", "u_shininess", "u_modelAmbient", "u_fog", "u_fogMode", "u_fogParams",
+  "u_fogColour", "u_texture", "u_textureMode", "u_sampler", "u_pointSize", "u_pointSmooth",
+  "u_points",
+};
+
 struct State {
   bool ready = false;
   GLuint program = 0;
   GLuint buffer = 0;
   GLuint vertexArray = 0;
-  // uniform locations
-  GLint uModelview = -1, uProjection = -1, uNormalMatrix = -1, uLighting = -1, uLightOn = -1,
-        uLightAmbient = -1, uLightDiffuse = -1, uLightSpecular = -1, uLightPosition = -1,
-        uLightSpotDirection = -1, uLightSpot = -1, uLightAttenuation = -1, uMaterialAmbient = -1,
-        uMaterialDiffuse = -1, uMaterialSpecular = -1, uMaterialEmission = -1, uShininess = -1,
-        uModelAmbient = -1, uFog = -1, uFogMode = -1, uFogParams = -1, uFogColour = -1, uTexture = -1,
-        uTextureMode = -1, uSampler = -1, uPointSize = -1, uPointSmooth = -1, uPoints = -1;
+  GLint uniforms[kUniformCount] = {};  // locations, by Uniform
 
   GLenum matrixMode = GL_MODELVIEW;
   Mat4 modelview[kModelviewDepth];
@@ -200,122 +212,6 @@ struct State {
 
 State gl;
 
-const char* kVertexShader = R"(#version 300 es
-precision highp float;
-in vec4 a_position;
-in vec4 a_colour;
-in vec2 a_tex;
-in vec3 a_normal;
-uniform mat4 u_modelview;
-uniform mat4 u_projection;
-uniform mat3 u_normalMatrix;
-uniform bool u_lighting;
-uniform float u_lightOn[8];
-uniform vec4 u_lightAmbient[8];
-uniform vec4 u_lightDiffuse[8];
-uniform vec4 u_lightSpecular[8];
-uniform vec4 u_lightPosition[8];
-uniform vec4 u_lightSpotDirection[8];   // xyz direction, w cos(cutoff)
-uniform vec4 u_lightSpot[8];            // x exponent, y 1 when a spot light
-uniform vec3 u_lightAttenuation[8];
-uniform vec4 u_materialAmbient;
-uniform vec4 u_materialDiffuse;
-uniform vec4 u_materialSpecular;
-uniform vec4 u_materialEmission;
-uniform float u_shininess;
-uniform vec4 u_modelAmbient;
-uniform float u_pointSize;
-out vec4 v_colour;
-out vec2 v_tex;
-out float v_fogDistance;
-void main() {
-  vec4 eye = u_modelview * a_position;
-  gl_Position = u_projection * eye;
-  gl_PointSize = u_pointSize;
-  v_tex = a_tex;
-  v_fogDistance = abs(eye.z);
-  if (!u_lighting) {
-    v_colour = a_colour;
-    return;
-  }
-  vec3 n = u_normalMatrix * a_normal;
-  vec3 v = eye.xyz / eye.w;
-  vec3 c = u_materialEmission.rgb + u_materialAmbient.rgb * u_modelAmbient.rgb;
-  for (int i = 0; i < 8; ++i) {
-    if (u_lightOn[i] < 0.5) continue;
-    vec4 p = u_lightPosition[i];
-    vec3 l;
-    float attenuation = 1.0;
-    if (p.w != 0.0) {
-      vec3 d = p.xyz / p.w - v;
-      float dist = length(d);
-      l = d / max(dist, 1e-20);
-      vec3 k = u_lightAttenuation[i];
-      attenuation = 1.0 / (k.x + k.y * dist + k.z * dist * dist);
-    } else {
-      l = normalize(p.xyz);
-    }
-    if (u_lightSpot[i].y > 0.5) {
-      float s = dot(-l, normalize(u_lightSpotDirection[i].xyz));
-      attenuation *= s >= u_lightSpotDirection[i].w ? pow(max(s, 0.0), u_lightSpot[i].x) : 0.0;
-    }
-    float nl = dot(n, l);
-    vec3 term = u_materialAmbient.rgb * u_lightAmbient[i].rgb;
-    if (nl > 0.0) {
-      term += nl * u_materialDiffuse.rgb * u_lightDiffuse[i].rgb;
-      vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
-      float nh = max(dot(n, h), 0.0);
-      float power = u_shininess == 0.0 ? 1.0 : pow(nh, u_shininess);
-      term += power * u_materialSpecular.rgb * u_lightSpecular[i].rgb;
-    }
-    c += attenuation * term;
-  }
-  v_colour = vec4(clamp(c, 0.0, 1.0), clamp(u_materialDiffuse.a, 0.0, 1.0));
-}
-)";
-
-const char* kFragmentShader = R"(#version 300 es
-precision highp float;
-in vec4 v_colour;
-in vec2 v_tex;
-in float v_fogDistance;
-uniform bool u_texture;
-uniform int u_textureMode;   // 0 colour and alpha, 1 alpha only
-uniform sampler2D u_sampler;
-uniform bool u_fog;
-uniform int u_fogMode;       // 0 linear, 1 exp, 2 exp2
-uniform vec3 u_fogParams;    // start, end, density
-uniform vec4 u_fogColour;
-uniform bool u_points;
-uniform bool u_pointSmooth;
-uniform float u_pointSize;
-out vec4 fragColour;
-void main() {
-  vec4 c = v_colour;
-  if (u_texture) {
-    vec4 t = texture(u_sampler, v_tex);
-    if (u_textureMode == 1) c.a *= t.a; else c *= t;
-  }
-  if (u_points && u_pointSmooth) {
-    float radius = u_pointSize * 0.5;
-    float d = length(gl_PointCoord - vec2(0.5)) * u_pointSize;
-    float coverage = clamp(radius - d + 0.5, 0.0, 1.0);
-    if (coverage <= 0.0) discard;
-    c.a *= coverage;
-  }
-  if (u_fog) {
-    float z = v_fogDistance;
-    float f;
-    if (u_fogMode == 0) f = (u_fogParams.y - z) / (u_fogParams.y - u_fogParams.x);
-    else if (u_fogMode == 1) f = exp(-u_fogParams.z * z);
-    else f = exp(-(u_fogParams.z * z) * (u_fogParams.z * z));
-    f = clamp(f, 0.0, 1.0);
-    c.rgb = mix(u_fogColour.rgb, c.rgb, f);
-  }
-  fragColour = c;
-}
-)";
-
 GLuint Compile(GLenum type, const char* source) {
   GLuint shader = emscripten_glCreateShader(type);
   emscripten_glShaderSource(shader, 1, &source, nullptr);
@@ -353,35 +249,7 @@ void Ready() {
     std::fprintf(stderr, "web GL: the program did not link: %s\n", log);
   }
   gl.program = program;
-  auto at = [program](const char* name) { return emscripten_glGetUniformLocation(program, name); };
-  gl.uModelview = at("u_modelview");
-  gl.uProjection = at("u_projection");
-  gl.uNormalMatrix = at("u_normalMatrix");
-  gl.uLighting = at("u_lighting");
-  gl.uLightOn = at("u_lightOn");
-  gl.uLightAmbient = at("u_lightAmbient");
-  gl.uLightDiffuse = at("u_lightDiffuse");
-  gl.uLightSpecular = at("u_lightSpecular");
-  gl.uLightPosition = at("u_lightPosition");
-  gl.uLightSpotDirection = at("u_lightSpotDirection");
-  gl.uLightSpot = at("u_lightSpot");
-  gl.uLightAttenuation = at("u_lightAttenuation");
-  gl.uMaterialAmbient = at("u_materialAmbient");
-  gl.uMaterialDiffuse = at("u_materialDiffuse");
-  gl.uMaterialSpecular = at("u_materialSpecular");
-  gl.uMaterialEmission = at("u_materialEmission");
-  gl.uShininess = at("u_shininess");
-  gl.uModelAmbient = at("u_modelAmbient");
-  gl.uFog = at("u_fog");
-  gl.uFogMode = at("u_fogMode");
-  gl.uFogParams = at("u_fogParams");
-  gl.uFogColour = at("u_fogColour");
-  gl.uTexture = at("u_texture");
-  gl.uTextureMode = at("u_textureMode");
-  gl.uSampler = at("u_sampler");
-  gl.uPointSize = at("u_pointSize");
-  gl.uPointSmooth = at("u_pointSmooth");
-  gl.uPoints = at("u_points");
+  for (int u = 0; u < kUniformCount; ++u) gl.uniforms[u] = emscripten_glGetUniformLocation(program, kUniformNames[u]);
   emscripten_glGenBuffers(1, &gl.buffer);
   emscripten_glGenVertexArrays(1, &gl.vertexArray);
   emscripten_glBindVertexArray(gl.vertexArray);
@@ -419,13 +287,13 @@ void Upload() {
   Ready();
   emscripten_glUseProgram(gl.program);
   const Mat4& mv = gl.modelview[gl.modelviewTop];
-  emscripten_glUniformMatrix4fv(gl.uModelview, 1, GL_FALSE, mv.m);
-  emscripten_glUniformMatrix4fv(gl.uProjection, 1, GL_FALSE, gl.projection[gl.projectionTop].m);
-  emscripten_glUniform1i(gl.uLighting, gl.lighting ? 1 : 0);
+  emscripten_glUniformMatrix4fv(gl.uniforms[kUModelview], 1, GL_FALSE, mv.m);
+  emscripten_glUniformMatrix4fv(gl.uniforms[kUProjection], 1, GL_FALSE, gl.projection[gl.projectionTop].m);
+  emscripten_glUniform1i(gl.uniforms[kULighting], gl.lighting ? 1 : 0);
   if (gl.lighting) {
     float normal[9];
     NormalMatrix(mv, normal);
-    emscripten_glUniformMatrix3fv(gl.uNormalMatrix, 1, GL_FALSE, normal);
+    emscripten_glUniformMatrix3fv(gl.uniforms[kUNormalMatrix], 1, GL_FALSE, normal);
     float on[kLights], ambient[4 * kLights], diffuse[4 * kLights], specular[4 * kLights], position[4 * kLights],
         spotDirection[4 * kLights], spot[4 * kLights], attenuation[3 * kLights];
     for (int i = 0; i < kLights; ++i) {
@@ -442,48 +310,44 @@ void Upload() {
       spot[4 * i + 2] = spot[4 * i + 3] = 0.0f;
       std::memcpy(attenuation + 3 * i, l.attenuation, sizeof l.attenuation);
     }
-    emscripten_glUniform1fv(gl.uLightOn, kLights, on);
-    emscripten_glUniform4fv(gl.uLightAmbient, kLights, ambient);
-    emscripten_glUniform4fv(gl.uLightDiffuse, kLights, diffuse);
-    emscripten_glUniform4fv(gl.uLightSpecular, kLights, specular);
-    emscripten_glUniform4fv(gl.uLightPosition, kLights, position);
-    emscripten_glUniform4fv(gl.uLightSpotDirection, kLights, spotDirection);
-    emscripten_glUniform4fv(gl.uLightSpot, kLights, spot);
-    emscripten_glUniform3fv(gl.uLightAttenuation, kLights, attenuation);
-    emscripten_glUniform4fv(gl.uMaterialAmbient, 1, gl.materialAmbient);
-    emscripten_glUniform4fv(gl.uMaterialDiffuse, 1, gl.materialDiffuse);
-    emscripten_glUniform4fv(gl.uMaterialSpecular, 1, gl.materialSpecular);
-    emscripten_glUniform4fv(gl.uMaterialEmission, 1, gl.materialEmission);
-    emscripten_glUniform1f(gl.uShininess, gl.shininess);
-    emscripten_glUniform4fv(gl.uModelAmbient, 1, gl.modelAmbient);
+    emscripten_glUniform1fv(gl.uniforms[kULightOn], kLights, on);
+    emscripten_glUniform4fv(gl.uniforms[kULightAmbient], kLights, ambient);
+    emscripten_glUniform4fv(gl.uniforms[kULightDiffuse], kLights, diffuse);
+    emscripten_glUniform4fv(gl.uniforms[kULightSpecular], kLights, specular);
+    emscripten_glUniform4fv(gl.uniforms[kULightPosition], kLights, position);
+    emscripten_glUniform4fv(gl.uniforms[kULightSpotDirection], kLights, spotDirection);
+    emscripten_glUniform4fv(gl.uniforms[kULightSpot], kLights, spot);
+    emscripten_glUniform3fv(gl.uniforms[kULightAttenuation], kLights, attenuation);
+    emscripten_glUniform4fv(gl.uniforms[kUMaterialAmbient], 1, gl.materialAmbient);
+    emscripten_glUniform4fv(gl.uniforms[kUMaterialDiffuse], 1, gl.materialDiffuse);
+    emscripten_glUniform4fv(gl.uniforms[kUMaterialSpecular], 1, gl.materialSpecular);
+    emscripten_glUniform4fv(gl.uniforms[kUMaterialEmission], 1, gl.materialEmission);
+    emscripten_glUniform1f(gl.uniforms[kUShininess], gl.shininess);
+    emscripten_glUniform4fv(gl.uniforms[kUModelAmbient], 1, gl.modelAmbient);
   }
-  emscripten_glUniform1i(gl.uFog, gl.fog ? 1 : 0);
+  emscripten_glUniform1i(gl.uniforms[kUFog], gl.fog ? 1 : 0);
   if (gl.fog) {
-    emscripten_glUniform1i(gl.uFogMode, gl.fogMode == GL_LINEAR ? 0 : gl.fogMode == GL_EXP ? 1 : 2);
+    emscripten_glUniform1i(gl.uniforms[kUFogMode], gl.fogMode == GL_LINEAR ? 0 : gl.fogMode == GL_EXP ? 1 : 2);
     const float params[3] = {gl.fogStart, gl.fogEnd, gl.fogDensity};
-    emscripten_glUniform3fv(gl.uFogParams, 1, params);
-    emscripten_glUniform4fv(gl.uFogColour, 1, gl.fogColour);
+    emscripten_glUniform3fv(gl.uniforms[kUFogParams], 1, params);
+    emscripten_glUniform4fv(gl.uniforms[kUFogColour], 1, gl.fogColour);
   }
   const bool textured = gl.texture2d && gl.boundTexture != 0;
-  emscripten_glUniform1i(gl.uTexture, textured ? 1 : 0);
+  emscripten_glUniform1i(gl.uniforms[kUTexture], textured ? 1 : 0);
   if (textured) {
     auto format = gl.textureFormats.find(gl.boundTexture);
-    emscripten_glUniform1i(gl.uTextureMode, format != gl.textureFormats.end() && format->second == GL_ALPHA ? 1 : 0);
-    emscripten_glUniform1i(gl.uSampler, 0);
+    emscripten_glUniform1i(gl.uniforms[kUTextureMode], format != gl.textureFormats.end() && format->second == GL_ALPHA ? 1 : 0);
+    emscripten_glUniform1i(gl.uniforms[kUSampler], 0);
     emscripten_glActiveTexture(GL_TEXTURE0);
   }
-  emscripten_glUniform1f(gl.uPointSize, gl.pointSize);
-  emscripten_glUniform1i(gl.uPointSmooth, gl.pointSmooth ? 1 : 0);
+  emscripten_glUniform1f(gl.uniforms[kUPointSize], gl.pointSize);
+  emscripten_glUniform1i(gl.uniforms[kUPointSmooth], gl.pointSmooth ? 1 : 0);
 }
 
 void Draw(GLenum mode, const std::vector<Vertex>& vertices) {
   if (vertices.empty()) return;
-  // A frame confined to one pixel is one nobody sees and whose picture the next frame clears
-  // (the show's stepped frames): that pixel is all its draws could change, so they are left
-  // out. In a browser each draw is a call out of the program and vertex work on the CPU.
-  if (gl.scissor && gl.scissorBox[2] <= 1 && gl.scissorBox[3] <= 1) return;
   Upload();
-  emscripten_glUniform1i(gl.uPoints, mode == GL_POINTS ? 1 : 0);
+  emscripten_glUniform1i(gl.uniforms[kUPoints], mode == GL_POINTS ? 1 : 0);
   emscripten_glBindVertexArray(gl.vertexArray);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, gl.buffer);
   emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -944,3 +808,4 @@ void CallList(GLuint list) {
 }  // namespace
 
 void WebGlResetState() { gl = State{}; }
+
