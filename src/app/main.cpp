@@ -10,7 +10,9 @@
 #include "app/startup.h"
 #include "app/web_page.h"
 #include "data/archive.h"
+#include "platform/console.h"
 #include "platform/exe_dir.h"
+#include "platform/settings_file.h"
 #include "platform/web_host.h"
 #include "platform/window.h"
 
@@ -46,11 +48,13 @@ void FindData() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ConsoleAttachToParent();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::puts("usage: kestralune\n"
-                "Opens the launcher; \"Run DEMO\" plays the show. In the show: Escape or F12 ends it,\n"
-                "Enter shows the frame rate. Settings: $XDG_CONFIG_HOME/kestralune/settings.ini.");
+      std::printf("usage: kestralune\n"
+                  "Opens the launcher; \"Run DEMO\" plays the show. In the show: Escape or F12 ends it,\n"
+                  "Enter shows the frame rate. Settings: %s\n",
+                  SettingsFilePath().c_str());
       return 0;
     }
   }

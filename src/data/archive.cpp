@@ -3,14 +3,11 @@
 // out (only regular files of sane size, size claims a stream can meet).
 // Owns the decoder state (archiveDecoder); every file it opens is closed before it returns.
 //
-// [SECTION] Opening data files
 // [SECTION] Lookup and the decoder
 // [SECTION] Describing what a lookup finds
 #include "data/archive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <unistd.h>  // getcwd
 
 #include <cerrno>
 #include <climits>
@@ -70,84 +67,10 @@ bool EntryNameMatches(const char* name, const uint8_t* entryName) {
 
 }  // namespace
 
-// [SECTION] Opening data files
-
 namespace {
-
-constexpr const char* kMissing = "does not exist";
-
-const char* FileKindName(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a special file";
-}
 
 void SetProblem(std::string* problem, const std::string& text) {
   if (problem) *problem = text;
-}
-
-}  // namespace
-
-int DataFileOpen(const char* path, uint64_t maxSize, uint64_t* size, std::string* problem) {
-  // Look before opening: opening a device can have effects of its own.
-  struct stat st;
-  if (stat(path, &st) != 0) {
-    struct stat link;
-    if (errno == ENOENT && lstat(path, &link) == 0) {
-      SetProblem(problem, "is a symbolic link to nothing");
-    } else if (errno == ENOENT) {
-      SetProblem(problem, kMissing);
-    } else {
-      SetProblem(problem, std::string("cannot be examined: ") + std::strerror(errno));
-    }
-    return -1;
-  }
-  // NOTE: O_NONBLOCK keeps a FIFO that replaced the file since the look from stalling the open.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    SetProblem(problem, std::string("cannot be opened: ") + std::strerror(errno));
-    return -1;
-  }
-  if (fstat(fd, &st) != 0) {
-    SetProblem(problem, std::string("cannot be examined: ") + std::strerror(errno));
-  } else if (!S_ISREG(st.st_mode)) {
-    SetProblem(problem, std::string("is ") + FileKindName(st.st_mode) + ", not a regular file");
-  } else if (uint64_t(st.st_size) > maxSize) {
-    SetProblem(problem, "is " + std::to_string(st.st_size) + " bytes, more than the " +
-                            std::to_string(maxSize) + " a data file may have");
-  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    SetProblem(problem, std::string("cannot be read: ") + std::strerror(errno));
-  } else {
-    *size = uint64_t(st.st_size);
-    return fd;
-  }
-  close(fd);
-  return -1;
-}
-
-std::string DataFileProblem(const char* path, uint64_t maxSize) {
-  uint64_t size = 0;
-  std::string problem;
-  const int fd = DataFileOpen(path, maxSize, &size, &problem);
-  if (fd >= 0) close(fd);
-  return problem;
-}
-
-namespace {
-
-// DataFileOpen as a stdio stream (buffered reads of the directory).
-FILE* OpenDataStream(const char* path, uint64_t maxSize, uint64_t* size, std::string* problem) {
-  const int fd = DataFileOpen(path, maxSize, size, problem);
-  if (fd < 0) return nullptr;
-  FILE* f = fdopen(fd, "rb");
-  if (!f) {
-    SetProblem(problem, std::string("cannot be opened: ") + std::strerror(errno));
-    close(fd);
-  }
-  return f;
 }
 
 }  // namespace
@@ -159,7 +82,7 @@ namespace {
 // Opens `name` as a loose file when it is a non-empty regular file of at most
 // kMaxMemberSize bytes; its length in *size. Otherwise null, and *problem says why.
 FILE* OpenLooseFile(const char* name, uint64_t* size, std::string* problem) {
-  FILE* f = OpenDataStream(name, kMaxMemberSize, size, problem);
+  FILE* f = DataFileStream(name, kMaxMemberSize, size, problem);
   if (f && *size == 0) {
     SetProblem(problem, "is empty");
     std::fclose(f);
@@ -185,7 +108,7 @@ enum class Scan {
 // How the scan ended goes to *scan, and why demo.qxd could not be opened to *problem.
 FILE* FindArchiveMember(const char* name, ArchiveEntry* entry, Scan* scan, std::string* problem) {
   uint64_t archiveSize = 0;
-  FILE* f = OpenDataStream(kArchiveName, kMaxArchiveSize, &archiveSize, problem);
+  FILE* f = DataFileStream(kArchiveName, kMaxArchiveSize, &archiveSize, problem);
   *scan = Scan::kNoArchive;
   if (!f) return nullptr;
   uint8_t header[12];
@@ -474,7 +397,7 @@ MemberReport DescribeMember(const char* name) {
       return {LooseFileDamaged, loose + " " + damage};
     }
     passedOver = loose + " cannot be read whole, so it is passed over; ";
-  } else if (problem != kMissing) {
+  } else if (problem != kDataFileMissing) {
     passedOver = loose + " " + problem + ", so it is passed over; ";
   }
 
@@ -485,7 +408,7 @@ MemberReport DescribeMember(const char* name) {
   const std::string member = std::string("the member ") + name + " of demo.qxd";
   switch (scan) {
     case Scan::kNoArchive:
-      if (archiveProblem != kMissing) return {NoUsableArchive, passedOver + "demo.qxd " + archiveProblem};
+      if (archiveProblem != kDataFileMissing) return {NoUsableArchive, passedOver + "demo.qxd " + archiveProblem};
       if (passedOver.empty()) {
         return {NoUsableArchive,
                 std::string("there is no loose file ") + name + " and no demo.qxd in " + WorkingFolder()};

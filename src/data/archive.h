@@ -41,6 +41,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/data_file.h"  // DataFileOpen, DataFileProblem: the checks every reader makes
+
 // Largest member, stored or unpacked, that is read (the show's largest is 650 KB unpacked).
 constexpr uint32_t kMaxMemberSize = 64u << 20;
 // Largest demo.qxd that is opened (the show's is 3.5 MB).
@@ -80,16 +82,6 @@ uint32_t StoredMemberSize(const uint8_t* head, size_t headSize, uint64_t storedS
 // Why the unpacked size that packed data claims is refused (it would make StoredMemberSize
 // report 0): "claims N unpacked bytes, more than ..."; "" for plain data or a claim that stands.
 std::string PackedClaimProblem(const uint8_t* head, size_t headSize, uint64_t storedSize);
-
-// Opens `path` for reading when it is a regular file of at most `maxSize` bytes, without
-// blocking on a FIFO or opening a device. Returns a blocking descriptor and the file's size,
-// or -1 with the reason in *problem (when given), worded to follow the file's name:
-// "is a FIFO, not a regular file".
-// NOTE: the caller closes the descriptor.
-int DataFileOpen(const char* path, uint64_t maxSize, uint64_t* size, std::string* problem);
-
-// Why `path` cannot be read as a data file of at most `maxSize` bytes, or "" when it can.
-std::string DataFileProblem(const char* path, uint64_t maxSize);
 
 // What LoadMember finds for a name, for the callers that tell the user about a failure (the
 // archive layer itself reports nothing).

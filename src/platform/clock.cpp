@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "platform/sleep.h"
 #include "platform/web_host.h"
 
 namespace {
@@ -46,7 +47,7 @@ void ClockSleep(uint32_t ms) {
 #ifdef __EMSCRIPTEN__
     WebSleep(ms);  // the browser's loop must go on meanwhile (the music is mixed there)
 #else
-    SDL_Delay(ms);
+    HostSleep(ms);
 #endif
   }
 }

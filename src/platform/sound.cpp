@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/sound_backends.h"
 
 namespace {
 
@@ -115,9 +116,7 @@ bool ModuleKnown(const MusicModule* module) {
 const char* BackendForOutput(int outputType) {
   const char* forced = SDL_getenv("SDL_AUDIODRIVER");
   if (forced && *forced) return nullptr;
-  if (outputType == 1) return "alsa";
-  if (outputType == 3) return "dsp";
-  return nullptr;
+  return SoundBackendForOutput(outputType);
 }
 
 // Starts SDL audio with the back-end of the output type unless it already runs with it;
