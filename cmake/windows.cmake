@@ -12,6 +12,8 @@ endif()
 set(DEPS ${KESTRALUNE_WIN_DEPS})
 
 add_link_options(-static)  # libgcc, libstdc++ and winpthread too
+# Every program beside demo.qxd, as in the zip.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # mingw-w64's GL/gl.h pulls in all of windows.h unless these are defined, and the program
 # keeps the Win32 names (WM_SIZE, MB_OK, IDYES, timeGetTime ...) as its own: defined here exactly
 # as windows.h defines them, so only the platform's windows/ files see windows.h.

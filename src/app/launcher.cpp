@@ -10,6 +10,7 @@
 #include "demo/demo_state.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "platform/host.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -69,12 +70,12 @@ int DriverListCount() { return FSOUND_GetNumDrivers(); }
 intptr_t LauncherOpen(Window* window, Dialog* d) {
   d->Focus();
   FSOUND_SetBufferSize(500);
-#ifdef __EMSCRIPTEN__
-  // A page plays through the browser's own output: the output type and the device mean
-  // nothing there. They keep their defaults, shown but disabled (see below).
-  settings.output = LauncherSettings{}.output;
-  settings.driver = LauncherSettings{}.driver;
-#endif
+  if (HostSoundOutputFixed()) {
+    // The host's own output (a browser's): the output type and the device mean nothing there.
+    // They keep their defaults, shown but disabled (see below).
+    settings.output = LauncherSettings{}.output;
+    settings.driver = LauncherSettings{}.driver;
+  }
   SoundConfigure(window);
   if (!FSOUND_Init(settings.outputrate, 64, 0)) {
     ShowSoundError(window);
@@ -121,10 +122,10 @@ intptr_t LauncherOpen(Window* window, Dialog* d) {
 
   DriverListFill(d);
   if (DriverListCount() > 0) d->ListSelect(IDC_DRIVER_LIST, settings.driver);
-#ifdef __EMSCRIPTEN__
-  d->ControlEnable(IDC_OUTPUT_LIST, false);
-  d->ControlEnable(IDC_DRIVER_LIST, false);
-#endif
+  if (HostSoundOutputFixed()) {
+    d->ControlEnable(IDC_OUTPUT_LIST, false);
+    d->ControlEnable(IDC_DRIVER_LIST, false);
+  }
 
   int rateButton = IDC_RATE_44K;
   for (int i = 0; i < 4; ++i)

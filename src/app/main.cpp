@@ -1,7 +1,5 @@
 // Kestralune's program entry: brings up the host layer, finds the data, and hands over to
 // WinMain as the show expects.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,10 +8,9 @@
 #include "app/startup.h"
 #include "app/web_page.h"
 #include "data/archive.h"
-#include "platform/console.h"
-#include "platform/exe_dir.h"
+#include "platform/files.h"
+#include "platform/host.h"
 #include "platform/settings_file.h"
-#include "platform/web_host.h"
 #include "platform/window.h"
 
 namespace {
@@ -27,7 +24,7 @@ bool HasArchive(const std::string& dir) {
 // program's own folder, as a desktop shortcut's "start in" would. A demo.qxd here that opens
 // but cannot serve (a FIFO, a folder, a file too big) is kept, and what is wrong with it is said.
 void FindData() {
-  if (access("demo.qxd", R_OK) == 0) {
+  if (FileReadable("demo.qxd")) {
     const std::string problem = DataFileProblem("demo.qxd", kMaxArchiveSize);
     if (!problem.empty()) std::fprintf(stderr, "kestralune: demo.qxd %s\n", problem.c_str());
     return;
@@ -42,13 +39,13 @@ void FindData() {
     candidates.push_back(dir);
   }
   for (const std::string& dir : candidates)
-    if (HasArchive(dir) && chdir(dir.c_str()) == 0) return;
+    if (HasArchive(dir) && ChangeDirectory(dir.c_str())) return;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ConsoleAttachToParent();
+  HostAttachTerminal();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf("usage: kestralune\n"
@@ -64,14 +61,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   FindData();
-#ifdef __EMSCRIPTEN__
   WebPageSetUp();
-#endif
   char commandLine[] = "";
   int result = WinMain(nullptr, nullptr, commandLine, 1);
   PlatformQuit();
-#ifdef __EMSCRIPTEN__
-  WebShowEnded(result);
-#endif
+  HostPageShowEnded(result);
   return result;
 }

@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "platform/gl_host.h"
 #include "platform/sound.h"
-#include "platform/web_host.h"
+#include "platform/host.h"
 #include "platform/window.h"
 
 RunLoopState runLoop;
@@ -172,11 +172,7 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   if (!FMUSIC_PlaySong(show.songHandles[0]))
     MessageBoxShow(glWindow.window, "Can't play music!", "TEST SOUND", MB_ICONINFORMATION | MB_SYSTEMMODAL);
   if (later) {
-#ifdef __EMSCRIPTEN__
-    void (*yield)() = WebNextFrame;  // the page stays alive meanwhile
-#else
-    void (*yield)() = nullptr;
-#endif
+    void (*yield)() = HostYield;  // a browser page stays alive meanwhile
     uint64_t stepped = 0;
     for (const ShowPosition& at : runLoop.stillsAt) {
       stepped += RunLoopCatchUp(at, kRunLoopCatchUpLimit, yield);

@@ -1,9 +1,7 @@
-// The web build's page glue (see web_page.h).
-#ifdef __EMSCRIPTEN__
+// The browser page's glue (see web_page.h).
 #include "app/web_page.h"
 
 #include <GL/gl.h>
-#include <emscripten.h>
 
 #include <cstdio>
 #include <string>
@@ -12,7 +10,7 @@
 #include "app/run_loop.h"
 #include "app/show_position.h"
 #include "demo/demo_state.h"
-#include "platform/web_host.h"
+#include "platform/host.h"
 #include "render/view.h"
 
 namespace {
@@ -23,13 +21,30 @@ void HandFrame() {
   std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  WebHandFrame(w, h, rgba.data());
+  HostPageHandFrame(w, h, rgba.data());
+}
+
+// The page's view of the running show, as JSON: the music position, the frames drawn and
+// stepped unseen, and the measured frame rate.
+const char* ShowStatus() {
+  static std::string text;
+  const ShowPosition now = show.songHandles[0] ? ShowPositionNow() : ShowPosition{};
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer,
+                "{\"playing\":%s,\"song\":%d,\"order\":%d,\"row\":%d,\"framesDrawn\":%llu,\"framesUnseen\":%llu,"
+                "\"fpsFrames\":%u,\"fps\":%u}",
+                show.songHandles[0] ? "true" : "false", now.song, now.order, now.row,
+                static_cast<unsigned long long>(runLoop.framesDrawn),
+                static_cast<unsigned long long>(runLoop.framesUnseen), runLoop.fpsFrames, runLoop.fpsValue);
+  text = buffer;
+  return text.c_str();
 }
 
 }  // namespace
 
 void WebPageSetUp() {
-  const std::string from = WebPageParameter("from");
+  HostPageSetStatus(ShowStatus);
+  const std::string from = HostPageParameter("from");
   if (from.empty()) return;
   std::vector<ShowPosition> positions;
   size_t begin = 0;
@@ -56,21 +71,3 @@ void WebPageSetUp() {
   runLoop.still = HandFrame;
   runLoop.afterFirstDraw = HandFrame;
 }
-
-// The page's view of the running show, as JSON: the music position, the frames drawn and
-// stepped unseen, and the measured frame rate. Called from the page's script at any time.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kestralune_status() {
-  static std::string text;
-  const ShowPosition now = show.songHandles[0] ? ShowPositionNow() : ShowPosition{};
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer,
-                "{\"playing\":%s,\"song\":%d,\"order\":%d,\"row\":%d,\"framesDrawn\":%llu,\"framesUnseen\":%llu,"
-                "\"fpsFrames\":%u,\"fps\":%u}",
-                show.songHandles[0] ? "true" : "false", now.song, now.order, now.row,
-                static_cast<unsigned long long>(runLoop.framesDrawn),
-                static_cast<unsigned long long>(runLoop.framesUnseen), runLoop.fpsFrames, runLoop.fpsValue);
-  text = buffer;
-  return text.c_str();
-}
-
-#endif  // __EMSCRIPTEN__

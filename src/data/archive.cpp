@@ -1,13 +1,12 @@
 // Archive access and the LZSS decoder: loose files, the demo.qxd directory scan, the "QXPD"
 // stream decoder with its process-wide 4096-byte ring, and the checks that keep hostile files
-// out (only regular files of sane size, size claims a stream can meet).
+// out (size claims a stream can meet; only regular files of sane size are opened, by
+// platform/files.h).
 // Owns the decoder state (archiveDecoder); every file it opens is closed before it returns.
 //
 // [SECTION] Lookup and the decoder
 // [SECTION] Describing what a lookup finds
 #include "data/archive.h"
-
-#include <unistd.h>  // getcwd
 
 #include <cerrno>
 #include <climits>
@@ -67,17 +66,13 @@ bool EntryNameMatches(const char* name, const uint8_t* entryName) {
 
 }  // namespace
 
+// [SECTION] Lookup and the decoder
+
 namespace {
 
 void SetProblem(std::string* problem, const std::string& text) {
   if (problem) *problem = text;
 }
-
-}  // namespace
-
-// [SECTION] Lookup and the decoder
-
-namespace {
 
 // Opens `name` as a loose file when it is a non-empty regular file of at most
 // kMaxMemberSize bytes; its length in *size. Otherwise null, and *problem says why.
@@ -373,11 +368,6 @@ std::string SizeNote(const uint8_t* data, uint64_t size) {
          " unpacked)";
 }
 
-std::string WorkingFolder() {
-  char cwd[PATH_MAX];
-  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("the current folder");
-}
-
 }  // namespace
 
 MemberReport DescribeMember(const char* name) {
@@ -411,9 +401,9 @@ MemberReport DescribeMember(const char* name) {
       if (archiveProblem != kDataFileMissing) return {NoUsableArchive, passedOver + "demo.qxd " + archiveProblem};
       if (passedOver.empty()) {
         return {NoUsableArchive,
-                std::string("there is no loose file ") + name + " and no demo.qxd in " + WorkingFolder()};
+                std::string("there is no loose file ") + name + " and no demo.qxd in " + WorkingDirectory()};
       }
-      return {NoUsableArchive, passedOver + "there is no demo.qxd in " + WorkingFolder()};
+      return {NoUsableArchive, passedOver + "there is no demo.qxd in " + WorkingDirectory()};
     case Scan::kHeaderShort:
       return {NoUsableArchive, passedOver + "demo.qxd is too short to be an archive"};
     case Scan::kEmpty:

@@ -41,7 +41,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/data_file.h"  // DataFileOpen, DataFileProblem: the checks every reader makes
+#include "platform/files.h"  // DataFileOpen, DataFileProblem
 
 // Largest member, stored or unpacked, that is read (the show's largest is 650 KB unpacked).
 constexpr uint32_t kMaxMemberSize = 64u << 20;

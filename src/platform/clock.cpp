@@ -3,8 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/sleep.h"
-#include "platform/web_host.h"
+#include "platform/host_sdl.h"
 
 namespace {
 struct ClockState {
@@ -44,11 +43,7 @@ void ClockSleep(uint32_t ms) {
   if (clockState.isVirtual) {
     clockState.now += ms;
   } else if (ms > 0) {
-#ifdef __EMSCRIPTEN__
-    WebSleep(ms);  // the browser's loop must go on meanwhile (the music is mixed there)
-#else
     HostSleep(ms);
-#endif
   }
 }
 

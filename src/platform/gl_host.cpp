@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "platform/web_gl.h"
-#include "platform/web_host.h"
+#include "platform/host.h"
+#include "platform/host_sdl.h"
 #include "platform/window.h"
 
 namespace {
@@ -28,14 +28,7 @@ Window* HostGlWindowCreate(const char* title, int32_t width, int32_t height, int
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-#ifdef __EMSCRIPTEN__
-  // WebGL 2; the fixed-function calls are the platform layer's own (web_gl.cpp).
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-#endif
+  HostGlRequestContext();
   if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
@@ -86,15 +79,6 @@ void HostGlDrawableSize(Window* window, int32_t* width, int32_t* height) {
   *height = h;
 }
 
-bool HostGlSwapInterval(int32_t interval) {
-#ifdef __EMSCRIPTEN__
-  // The browser shows a frame at each of its animation frames: a swap always waits for one.
-  return interval == 1;
-#else
-  return SDL_GL_SetSwapInterval(interval) == 0;
-#endif
-}
-
 int32_t HostWindowRefreshRate(Window* window) {
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(HostWindowDisplay(window), &mode) != 0) return 0;
@@ -113,9 +97,7 @@ bool HostGlWindowDestroy(Window* window) {
 void* HostGlContextCreate(Window* window) {
   SDL_Window* sdl = WindowSdl(window);
   HostGlPrepareDriver();
-#ifdef __EMSCRIPTEN__
-  WebGlResetState();
-#endif
+  HostGlForgetContext();
   return sdl ? SDL_GL_CreateContext(sdl) : nullptr;
 }
 
@@ -132,9 +114,7 @@ bool HostGlMakeCurrent(Window* window, void* context) {
 
 void HostGlSwap(Window* window) {
   if (SDL_Window* sdl = WindowSdl(window)) SDL_GL_SwapWindow(sdl);
-#ifdef __EMSCRIPTEN__
-  WebNextFrame();  // the browser shows the frame when control comes back to it
-#endif
+  HostYield();  // a browser shows the frame when control comes back to it
 }
 
 void HostWindowShow(Window* window, int showCommand) {

@@ -1,6 +1,8 @@
 // Host side of the GL window: the window with its GL pixel format (full screen on the
 // desktop's own mode, never a mode change), the context, buffer swaps and vsync, the cursor
-// and the screen saver.
+// and the screen saver. The window calls are SDL's on every platform (gl_host.cpp); the swap
+// interval and the driver's preparation are each platform's own (gl_host_posix.cpp,
+// gl_host_web.cpp), as are the context's attributes (host_sdl.h).
 #pragma once
 #include <cstdint>
 #include "platform/messages.h"

@@ -8,34 +8,17 @@
 #include <GL/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
-#ifdef __EMSCRIPTEN__
-#include <backends/imgui_impl_opengl3.h>
-#else
-#include <backends/imgui_impl_opengl2.h>
-#endif
 
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
-#include "platform/web_host.h"
+#include "platform/host.h"
+#include "platform/host_sdl.h"
 #include "platform/window.h"
 
 namespace {
-
-// ImGui's renderer: the fixed-function one on the desktop, the shader one on WebGL.
-#ifdef __EMSCRIPTEN__
-bool RendererInit() { return ImGui_ImplOpenGL3_Init("#version 300 es"); }
-void RendererNewFrame() { ImGui_ImplOpenGL3_NewFrame(); }
-void RendererDraw(ImDrawData* data) { ImGui_ImplOpenGL3_RenderDrawData(data); }
-void RendererShutdown() { ImGui_ImplOpenGL3_Shutdown(); }
-#else
-bool RendererInit() { return ImGui_ImplOpenGL2_Init(); }
-void RendererNewFrame() { ImGui_ImplOpenGL2_NewFrame(); }
-void RendererDraw(ImDrawData* data) { ImGui_ImplOpenGL2_RenderDrawData(data); }
-void RendererShutdown() { ImGui_ImplOpenGL2_Shutdown(); }
-#endif
 
 struct ControlState {
   const DialogControl* control;
@@ -235,7 +218,7 @@ class LauncherView final : public Dialog {
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(sdl, context);
     ImGui::SetCurrentContext(imgui);
-    RendererNewFrame();
+    LauncherRendererNewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGuiIO& io = ImGui::GetIO();
@@ -255,11 +238,9 @@ class LauncherView final : public Dialog {
     ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    RendererDraw(ImGui::GetDrawData());
+    LauncherRendererDraw(ImGui::GetDrawData());
     SDL_GL_SwapWindow(sdl);
-#ifdef __EMSCRIPTEN__
-    WebNextFrame();
-#endif
+    HostYield();
     if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
     if (paintFrames > 0) --paintFrames;
   }
@@ -269,11 +250,7 @@ class LauncherView final : public Dialog {
     int h = static_cast<int>(kLauncherHeightDu * kDialogUnitY + 0.5f);
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-#ifdef __EMSCRIPTEN__
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#endif
+    HostGlRequestContext();
     SDL_Window* sdl = SDL_CreateWindow(kLauncherCaption, 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!sdl) return false;
     WindowAttachSdl(window, sdl);
@@ -302,7 +279,7 @@ class LauncherView final : public Dialog {
     style.Colors[ImGuiCol_WindowBg] = ImVec4(0.83f, 0.82f, 0.78f, 1.0f);
     style.Colors[ImGuiCol_Border] = ImVec4(0.45f, 0.45f, 0.42f, 1.0f);
     ImGui_ImplSDL2_InitForOpenGL(sdl, context);
-    RendererInit();
+    LauncherRendererInit();
     if (views.pictureRgb) {
       glGenTextures(1, &pictureTexture);
       glBindTexture(GL_TEXTURE_2D, pictureTexture);
@@ -328,7 +305,7 @@ class LauncherView final : public Dialog {
       SDL_GL_MakeCurrent(WindowSdl(window), context);
       ImGui::SetCurrentContext(imgui);
       if (pictureTexture) glDeleteTextures(1, &pictureTexture);
-      RendererShutdown();
+      LauncherRendererShutdown();
       ImGui_ImplSDL2_Shutdown();
       ImGui::DestroyContext(imgui);
       imgui = nullptr;

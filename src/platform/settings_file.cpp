@@ -1,6 +1,5 @@
-// The settings file's text: "[Settings]" and one "name=decimal integer" line per value. Where
-// the file lives and how it is read and written atomically is each platform's own
-// (settings_file_posix.cpp, windows/).
+// The settings file's text: parsing what was read and writing the values (the file itself is
+// read and replaced by each platform's own file, settings_file_posix.cpp on the desktop).
 #include "platform/settings_file.h"
 
 #include <cerrno>
@@ -29,8 +28,11 @@ bool ParseInt32(const std::string& text, int32_t* out) {
 
 }  // namespace
 
-void SettingsFileParse(const std::string& text, SettingsFile* file) {
+bool SettingsFileRead(SettingsFile* file) {
   file->values.clear();
+  std::string text;
+  if (!SettingsFileReadText(&text)) return false;
+
   bool inSection = false;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -48,12 +50,7 @@ void SettingsFileParse(const std::string& text, SettingsFile* file) {
     int32_t value = 0;
     if (ParseInt32(Trim(line.substr(eq + 1)), &value)) file->values.emplace_back(Trim(line.substr(0, eq)), value);
   }
-}
-
-std::string SettingsFileText(const std::vector<std::pair<std::string, int32_t>>& values) {
-  std::string text = "[Settings]\n";
-  for (const auto& kv : values) text += kv.first + "=" + std::to_string(kv.second) + "\n";
-  return text;
+  return true;
 }
 
 bool SettingsFileValue(const SettingsFile& file, const char* name, int32_t* value) {
@@ -66,4 +63,10 @@ bool SettingsFileValue(const SettingsFile& file, const char* name, int32_t* valu
     }
   }
   return found;
+}
+
+bool SettingsFileWrite(const std::vector<std::pair<std::string, int32_t>>& values) {
+  std::string text = "[Settings]\n";
+  for (const auto& kv : values) text += kv.first + "=" + std::to_string(kv.second) + "\n";
+  return SettingsFileWriteText(text);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/sound_backends.h"
+#include "platform/host_sdl.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ bool ModuleKnown(const MusicModule* module) {
 const char* BackendForOutput(int outputType) {
   const char* forced = SDL_getenv("SDL_AUDIODRIVER");
   if (forced && *forced) return nullptr;
-  return SoundBackendForOutput(outputType);
+  return HostSoundBackend(outputType);
 }
 
 // Starts SDL audio with the back-end of the output type unless it already runs with it;

@@ -10,8 +10,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/host_sdl.h"
 #include "platform/launcher_view.h"
-#include "platform/web_host.h"
 
 struct Window {
   WindowProcFn proc = nullptr;
@@ -140,12 +140,7 @@ void TranslateEvent(const SDL_Event& e) {
 void PumpEvents(int waitMs) {
   if (!q.initialised) return;
   SDL_Event e;
-#ifdef __EMSCRIPTEN__
-  // Events arrive only while the browser runs: waiting is returning to it for a frame.
-  if (waitMs > 0) WebNextFrame();
-#else
-  if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) TranslateEvent(e);
-#endif
+  if (waitMs > 0 && HostWaitEvent(&e, waitMs)) TranslateEvent(e);
   while (SDL_PollEvent(&e)) TranslateEvent(e);
 }
 
@@ -344,35 +339,13 @@ int MessageBoxShow(Window* owner, const char* text, const char* caption, uint32_
     std::fprintf(stderr, "%s: %s\n", caption, text);
     return fallback;
   }
-#ifdef __EMSCRIPTEN__
-  (void)owner;
-  return WebMessageBox(text, caption, yesNo);
-#endif
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-  switch (style & 0xF0) {
-    case MB_ICONSTOP: flags = SDL_MESSAGEBOX_ERROR; break;
-    case MB_ICONEXCLAMATION: flags = SDL_MESSAGEBOX_WARNING; break;
-    default: break;
-  }
-  SDL_MessageBoxButtonData buttons[2];
-  int count = 0;
-  if (yesNo) {
-    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
-    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
-  } else {
-    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                        IDOK, "OK"};
-  }
   SDL_Window* parent = owner && owner->sdl && (SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN)
                            ? owner->sdl : nullptr;
-  SDL_MessageBoxData box{flags, parent, caption, text, count, buttons, nullptr};
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+  const int pressed = HostMessageBox(parent, text, caption, style, yesNo);
+  if (pressed < 0) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     return fallback;
   }
-  // Closing the box with its window button counts as the escape answer.
-  if (pressed < 0) return yesNo ? IDNO : IDOK;
   return pressed;
 }
 

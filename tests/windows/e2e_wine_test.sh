@@ -50,6 +50,7 @@ wait_log '^frame 640x480 in a 1024x768 drawable, full screen' 30 || fail "the fr
 # Once the island is up the 4:3 frame fills the whole 4:3 screen.
 sleep 12
 import -window root "$work/full.png"
+mkdir -p "$build/test-results" && cp "$work/full.png" "$build/test-results/wine-full-screen.png"
 above "$(mean_of "$work/full.png" 1024x700+0+34)" 0.05 || fail "the frame on the screen is black"
 xdotool windowfocus --sync "$demo" 2>/dev/null || true
 xdotool key Escape

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "folders.h"
-#include "platform/data_file.h"
-#include "platform/exe_dir.h"
+#include "platform/files.h"
 #include "platform/settings_file.h"
 #include "platform/windows/utf8.h"
 

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);

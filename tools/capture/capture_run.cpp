@@ -20,7 +20,7 @@
 #include "data/archive.h"
 #include "demo/cues.h"
 #include "demo/demo_state.h"
-#include "platform/exe_dir.h"
+#include "platform/files.h"
 #include "platform/headless_gl.h"
 #include "platform/sound.h"
 #include "progress.h"

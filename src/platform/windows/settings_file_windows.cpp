@@ -32,8 +32,7 @@ bool IsFolder(const std::wstring& path) {
 
 std::string SettingsFilePath() { return Narrow(ConfigDir() + L"\\settings.ini"); }
 
-bool SettingsFileRead(SettingsFile* file) {
-  file->values.clear();
+bool SettingsFileReadText(std::string* text) {
   // Only a regular file on a disk is read: a folder or a device in its place reads as missing.
   const std::wstring path = ConfigDir() + L"\\settings.ini";
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -45,27 +44,25 @@ bool SettingsFileRead(SettingsFile* file) {
     CloseHandle(h);
     return false;
   }
-  std::string text(kSettingsFileMaxBytes, '\0');
+  // A settings file is a few lines; anything past 64 KiB is not ours and is ignored.
+  text->assign(64 * 1024, '\0');
   size_t got = 0;
   bool ok = true;
-  while (got < text.size()) {
+  while (got < text->size()) {
     DWORD n = 0;
-    if (!ReadFile(h, &text[got], DWORD(text.size() - got), &n, nullptr)) ok = false;
+    if (!ReadFile(h, &(*text)[got], DWORD(text->size() - got), &n, nullptr)) ok = false;
     if (!ok || n == 0) break;
     got += n;
   }
   CloseHandle(h);
-  if (!ok) return false;
-  text.resize(got);
-  SettingsFileParse(text, file);
-  return true;
+  text->resize(ok ? got : 0);
+  return ok;
 }
 
-bool SettingsFileWrite(const std::vector<std::pair<std::string, int32_t>>& values) {
+bool SettingsFileWriteText(const std::string& text) {
   const std::wstring dir = ConfigDir();
   if (!IsFolder(dir) && !CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
     return false;
-  const std::string text = SettingsFileText(values);
   const std::wstring path = dir + L"\\settings.ini";
   const std::wstring temp = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

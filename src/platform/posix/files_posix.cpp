@@ -1,12 +1,17 @@
-// The data-file checks on a POSIX system: stat before open, a non-blocking open, fstat after.
-#include "platform/data_file.h"
+// The file system on a POSIX host (the desktop, and the browser's in-memory file system):
+// data files opened after a look at what they are, the executable's folder read from /proc,
+// the working folder.
+#include "platform/files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+const char* const kDataFileMissing = "does not exist";
 
 namespace {
 
@@ -60,4 +65,22 @@ int DataFileOpen(const char* path, uint64_t maxSize, uint64_t* size, std::string
   }
   close(fd);
   return -1;
+}
+
+bool FileReadable(const char* path) { return access(path, R_OK) == 0; }
+
+bool ChangeDirectory(const char* path) { return chdir(path) == 0; }
+
+std::string WorkingDirectory() {
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("the current folder");
+}
+
+std::string ExecutableDirectory() {
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return std::string();
+  exe[n] = '\0';
+  const std::string path(exe);
+  return path.substr(0, path.find_last_of('/'));
 }

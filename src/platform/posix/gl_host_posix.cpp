@@ -1,16 +1,27 @@
-// Preparing the system's GL driver on a POSIX desktop: glibc's allocator tuned for the
-// driver's large blocks, and (in sanitizer builds) the driver's libraries pinned.
-#include "platform/gl_host.h"
-
-#ifndef __EMSCRIPTEN__
+// The desktop's GL: a compatibility-profile context of the system's OpenGL (Mesa's software
+// driver where there is no GPU), the swap interval as the driver sets it, the C library tuned
+// for the driver, and Dear ImGui's fixed-function renderer for the launcher.
 #include <dlfcn.h>
 #include <malloc.h>
-#endif
 
 #include <initializer_list>
 
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl2.h>
+
+#include "platform/gl_host.h"
+#include "platform/host_sdl.h"
+
+void HostGlRequestContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+void HostGlForgetContext() {}
+
+bool HostGlSwapInterval(int32_t interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+
 void HostGlPrepareDriver() {
-#ifndef __EMSCRIPTEN__
   static bool tuned = false;
   if (!tuned) {
     tuned = true;
@@ -33,5 +44,9 @@ void HostGlPrepareDriver() {
     dlopen(library, RTLD_LAZY | RTLD_NODELETE);
   }
 #endif
-#endif  // !__EMSCRIPTEN__
 }
+
+bool LauncherRendererInit() { return ImGui_ImplOpenGL2_Init(); }
+void LauncherRendererNewFrame() { ImGui_ImplOpenGL2_NewFrame(); }
+void LauncherRendererDraw(ImDrawData* data) { ImGui_ImplOpenGL2_RenderDrawData(data); }
+void LauncherRendererShutdown() { ImGui_ImplOpenGL2_Shutdown(); }

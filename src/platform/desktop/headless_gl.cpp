@@ -1,4 +1,5 @@
-// Headless GL context over SDL's headless driver, and a small PNG writer for stills.
+// A headless GL context over SDL (on the platform's headless driver: HeadlessVideoDriver) and a
+// small PNG writer for stills, for the capture tool and the tests of the desktop platforms.
 #include "platform/headless_gl.h"
 #include "platform/gl_host.h"
 

@@ -1,7 +1,8 @@
-// The data-file checks on Windows, meaning what they mean on POSIX: a folder, a device (NUL,
-// CON, COM1 ... in any folder and with any extension, which Windows opens as the device
-// itself), a pipe and a file over the size bound are refused with the same words.
-#include "platform/data_file.h"
+// The file system on Windows: UTF-8 paths inside, widened for the …W calls. The data-file
+// checks mean what they mean on POSIX: a folder, a device (NUL, CON, COM1 ... in any folder and
+// with any extension, which Windows opens as the device itself), a pipe and a file over the size
+// bound are refused with the same words.
+#include "platform/files.h"
 
 #include <windows.h>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <cwctype>
 
 #include "platform/windows/utf8.h"
+
+const char* const kDataFileMissing = "does not exist";
 
 namespace {
 
@@ -99,4 +102,32 @@ int DataFileOpen(const char* path, uint64_t maxSize, uint64_t* size, std::string
   }
   CloseHandle(file);
   return -1;
+}
+
+bool FileReadable(const char* path) { return _waccess(Widen(path).c_str(), 4) == 0; }
+
+bool ChangeDirectory(const char* path) { return SetCurrentDirectoryW(Widen(path).c_str()) != 0; }
+
+std::string WorkingDirectory() {
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring cwd(n, L'\0');
+  if (n == 0 || GetCurrentDirectoryW(n, &cwd[0]) + 1 != n) return "the current folder";
+  cwd.resize(n - 1);
+  return Narrow(cwd);
+}
+
+// The running executable's folder, from the module's own (wide) file name.
+std::string ExecutableDirectory() {
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, &exe[0], DWORD(exe.size()));
+    if (n == 0) return std::string();
+    if (n < exe.size()) {
+      exe.resize(n);
+      break;
+    }
+    exe.resize(exe.size() * 2);  // a long path: try again with room for it
+  }
+  const size_t slash = exe.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::string() : Narrow(exe.substr(0, slash));
 }

@@ -5,8 +5,7 @@
 // spot lights with attenuation), linear/exp/exp2 fog on the eye distance, texture modulation
 // and round points as the desktop pipeline does. Wireframe polygons become their edges.
 // Calls WebGL has itself go to it unchanged through emscripten's emscripten_gl* names.
-// Only what the engine uses is here; the native build compiles this file to nothing.
-#ifdef __EMSCRIPTEN__
+// Only what the engine uses is here; only the browser build compiles this file.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -17,7 +16,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/web_gl.h"
+#include "platform/web/web_gl.h"
 
 extern "C" {
 // WebGL 2 as emscripten gives it (the same functions as gl*, under names this file does not take).
@@ -923,5 +922,3 @@ void CallList(GLuint list) {
 }  // namespace
 
 void WebGlResetState() { gl = State{}; }
-
-#endif  // __EMSCRIPTEN__

@@ -1,15 +1,18 @@
-// Where the settings file lives on a POSIX desktop, and reading and atomically writing it.
+// The settings file on a POSIX host (the desktop, and the browser's in-memory file system):
+// under $XDG_CONFIG_HOME (default ~/.config), read only when it is a regular file, replaced
+// atomically (temporary file, fsync, rename).
 #include "platform/settings_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/web_host.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/host_sdl.h"
 
 namespace {
 
@@ -36,8 +39,7 @@ bool MakeDirs(const std::string& path) {
 
 std::string SettingsFilePath() { return ConfigDir() + "/settings.ini"; }
 
-bool SettingsFileRead(SettingsFile* file) {
-  file->values.clear();
+bool SettingsFileReadText(std::string* out) {
   // Only a regular file is read: a FIFO, a device or a folder in its place reads as missing.
   // NOTE: the look comes before the open (opening a device can have effects of its own), and
   // the open does not block, so a FIFO put there in between cannot stall the start-up either.
@@ -50,7 +52,8 @@ bool SettingsFileRead(SettingsFile* file) {
     close(fd);
     return false;
   }
-  std::string text(kSettingsFileMaxBytes, '\0');
+  // A settings file is a few lines; anything past 64 KiB is not ours and is ignored.
+  std::string text(64 * 1024, '\0');
   size_t got = 0;
   bool ok = true;
   while (got < text.size()) {
@@ -63,15 +66,13 @@ bool SettingsFileRead(SettingsFile* file) {
   close(fd);
   if (!ok) return false;
   text.resize(got);
-
-  SettingsFileParse(text, file);
+  *out = std::move(text);
   return true;
 }
 
-bool SettingsFileWrite(const std::vector<std::pair<std::string, int32_t>>& values) {
+bool SettingsFileWriteText(const std::string& text) {
   std::string dir = ConfigDir();
   if (!MakeDirs(dir)) return false;
-  const std::string text = SettingsFileText(values);
 
   std::string temp = dir + "/settings.ini.XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
@@ -98,9 +99,6 @@ bool SettingsFileWrite(const std::vector<std::pair<std::string, int32_t>>& value
     fsync(dirFd);
     close(dirFd);
   }
-#ifdef __EMSCRIPTEN__
-  // The page's file system lasts as long as the page: the browser's storage keeps the file.
-  WebStoreFile(SettingsFilePath().c_str());
-#endif
+  HostFileKeep(SettingsFilePath().c_str());
   return true;
 }

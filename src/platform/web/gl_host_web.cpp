@@ -1,0 +1,28 @@
+// The browser's GL: a WebGL 2 context under the platform layer's own fixed-function calls
+// (web_gl.cpp), a swap that always waits for the page's next animation frame, and Dear ImGui's
+// shader renderer for the launcher.
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include "platform/gl_host.h"
+#include "platform/host_sdl.h"
+#include "platform/web/web_gl.h"
+
+void HostGlRequestContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+}
+
+void HostGlForgetContext() { WebGlResetState(); }
+
+// The browser shows a frame at each of its animation frames: a swap always waits for one.
+bool HostGlSwapInterval(int32_t interval) { return interval == 1; }
+
+void HostGlPrepareDriver() {}
+
+bool LauncherRendererInit() { return ImGui_ImplOpenGL3_Init("#version 300 es"); }
+void LauncherRendererNewFrame() { ImGui_ImplOpenGL3_NewFrame(); }
+void LauncherRendererDraw(ImDrawData* data) { ImGui_ImplOpenGL3_RenderDrawData(data); }
+void LauncherRendererShutdown() { ImGui_ImplOpenGL3_Shutdown(); }
