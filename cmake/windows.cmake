@@ -90,6 +90,8 @@ function(kestralune_windows_tests)
     data/archive_test.cpp             # the same
     app/settings_test.cpp             # the XDG settings file, rlimits, FIFOs (tests/windows has Windows' own)
     hardening/hostile_files_test.cpp  # FIFOs, devices, symbolic links, rlimits (the same)
+    hardening/data_sweep_gltest.cpp   # runs the capture tool with a POSIX environment (setenv)
+    hardening/startup_music_gltest.cpp  # the program in child processes (fork, waitpid)
     platform/sound_test.cpp           # modules written by the forge, which runs on the build machine
     platform/sound_loss_test.cpp)
   foreach(dir platform core app data render fx demo hardening windows)
