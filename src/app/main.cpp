@@ -9,6 +9,7 @@
 #include "app/web_page.h"
 #include "demo/show_session.h"
 #include "platform/host.h"
+#include "platform/settings_file.h"
 #include "platform/window.h"
 
 namespace {
@@ -35,9 +36,11 @@ const char* const kUsage = "usage: kestralune [--help | --version]\n";
 int ReadCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::printf("%s%s", kUsage,
+      std::printf("%s%s%s%s", kUsage,
                   "Opens the launcher; \"Run DEMO\" plays the show. In the show: Escape or F12 ends it,\n"
-                  "Enter shows the frame rate. Settings: $XDG_CONFIG_HOME/kestralune/settings.ini.\n"
+                  "Enter shows the frame rate. Settings: ",
+                  SettingsFilePath().c_str(),
+                  "\n"
                   "  -h, --help    this text\n"
                   "  --version     the program's version\n");
       return 0;
@@ -56,6 +59,7 @@ int ReadCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HostAttachTerminal();  // --help and --version print in a terminal wherever the program is
   const int status = ReadCommandLine(argc, argv);
   if (status >= 0) return status;
   const char* why = nullptr;

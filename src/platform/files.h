@@ -1,7 +1,8 @@
 // The file system as the program uses it: data files opened without surprises (only regular
 // files of a sane size, never a device or a FIFO), the folder of the running executable and the
 // working folder. One implementation per platform, chosen by the build (files_posix.cpp serves
-// the desktop and the browser's in-memory file system).
+// the desktop and the browser's in-memory file system, files_windows.cpp Windows);
+// DataFileProblem and DataFileStream are shared (files.cpp).
 #pragma once
 #include <cstdint>
 #include <cstdio>

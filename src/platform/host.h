@@ -16,6 +16,13 @@ void HostYield();
 // the device the launcher offers mean nothing there and keep their defaults.
 bool HostSoundOutputFixed();
 
+// --- The terminal --------------------------------------------------------------------------
+// Makes standard output and error reach the terminal the program was started from when they
+// lead nowhere: a Windows GUI program has no console of its own (a double-click opens no
+// console window), so it borrows its parent's, and --help still prints where it was typed.
+// Elsewhere they lead there already and this does nothing.
+void HostAttachTerminal();
+
 // --- The page --------------------------------------------------------------------------------
 // A browser build runs inside a page that passes parameters in its address and may watch the
 // show. On the desktop there is no page: parameters are "" and the rest does nothing.

@@ -18,6 +18,11 @@ void HostSleep(uint32_t ms);
 // events only while its own loop runs: there the wait is one animation frame and returns false.
 bool HostWaitEvent(SDL_Event* event, int ms);
 
+// --- Sound output ----------------------------------------------------------------------------
+// The SDL audio driver a sound output of the launcher (type 1, 2 or 3, as the settings number
+// them) means on this platform, or null for SDL's own choice.
+const char* HostSoundBackend(int outputType);
+
 // --- Message boxes ---------------------------------------------------------------------------
 // Shows a box with the caption, the text and OK (or, with `yesNo`, Yes and No) over `parent`
 // (null: none); `style` carries the MB_ICON* bits. Returns IDOK, IDYES or IDNO, or -1 when the

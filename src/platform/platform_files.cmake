@@ -7,7 +7,8 @@
 #   posix    the desktop (Linux): SDL windows over the system's OpenGL, POSIX files
 #   web      the browser (emscripten): WebGL 2 under the layer's own fixed-function GL, the
 #            page's loop and storage; files through emscripten's POSIX file system
-#   windows  (to come) a set of its own under src/platform/windows/
+#   windows  Windows (cross-built with mingw-w64): SDL windows over opengl32, wide-character
+#            Win32 file calls, settings under %APPDATA%
 #
 # Usage: kestralune_engine_sources(<platform> <out-var>)
 get_filename_component(KESTRALUNE_SRC_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -17,7 +18,14 @@ set(KESTRALUNE_PLATFORM_FILES_posix
   platform/posix/gl_host_posix.cpp
   platform/posix/files_posix.cpp
   platform/posix/settings_file_posix.cpp
-  platform/posix/headless_gl.cpp)   # the offscreen context of the capture tool and the tests
+  platform/desktop/headless_gl.cpp) # the headless context of the capture tool and the tests
+set(KESTRALUNE_PLATFORM_FILES_windows
+  platform/windows/host_windows.cpp
+  platform/windows/gl_host_windows.cpp
+  platform/windows/files_windows.cpp
+  platform/windows/settings_file_windows.cpp
+  platform/windows/utf8_windows.cpp
+  platform/desktop/headless_gl.cpp)
 set(KESTRALUNE_PLATFORM_FILES_web
   platform/web/host_web.cpp
   platform/web/gl_host_web.cpp

@@ -1,4 +1,5 @@
-// The settings file that keeps the launcher's values between runs:
+// The settings file that keeps the launcher's values between runs (on Windows
+// %APPDATA%\Kestralune\settings.ini, replaced with MoveFileExW; on POSIX hosts):
 // $XDG_CONFIG_HOME/kestralune/settings.ini (default ~/.config/kestralune/settings.ini),
 // section [Settings], one "name=decimal integer" line per value.
 #pragma once

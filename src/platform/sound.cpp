@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/host_sdl.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ bool ModuleKnown(const MusicModule* module) {
 const char* BackendForOutput(int outputType) {
   const char* forced = SDL_getenv("SDL_AUDIODRIVER");
   if (forced && *forced) return nullptr;
-  if (outputType == 1) return "alsa";
-  if (outputType == 3) return "dsp";
-  return nullptr;
+  return HostSoundBackend(outputType);
 }
 
 // Starts SDL audio with the back-end of the output type unless it already runs with it;

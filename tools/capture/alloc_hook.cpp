@@ -17,16 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRALUNE_NO_ALLOC_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRALUNE_NO_ALLOC_HOOK 1
-#endif
-#endif
-
-#ifndef KESTRALUNE_NO_ALLOC_HOOK
-
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -308,14 +298,3 @@ void AllocReport(std::FILE* out) {
     std::fprintf(out, "  (%llu more from other call stacks)\n", static_cast<unsigned long long>(allocHook.untraced));
   allocHook.enabled.store(was);
 }
-
-#else  // sanitizer build: no hook
-
-bool AllocHookAvailable() { return false; }
-void AllocHookEnable(bool) {}
-void AllocSetPhase(AllocPhase) {}
-uint64_t AllocCount(AllocPhase) { return 0; }
-uint64_t AllocOwnCount(AllocPhase) { return 0; }
-void AllocReport(std::FILE* out) { std::fprintf(out, "allocation counting is not available in this build\n"); }
-
-#endif

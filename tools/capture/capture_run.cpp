@@ -288,9 +288,7 @@ void WatchForTheEnd(Capture* c, const ShowFrame& f) {
 // when it cannot be written; the caller frees it.
 // NOTE: the report names the GL driver's functions: write it while the driver is still loaded.
 char* AllocationReport(const Capture& c, uint64_t showFrames) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* memory = open_memstream(&text, &size);
+  std::FILE* memory = std::tmpfile();
   if (!memory) return nullptr;
   std::fprintf(memory, "Show frames that allocated: %llu of %llu; by section:",
                static_cast<unsigned long long>(c.allocatingFrames), static_cast<unsigned long long>(showFrames));
@@ -298,6 +296,10 @@ char* AllocationReport(const Capture& c, uint64_t showFrames) {
     if (c.allocatingSections[i] > 0) std::fprintf(memory, " %d:%s %d", kCues[i].song, kCues[i].name, c.allocatingSections[i]);
   std::fprintf(memory, "\n");
   AllocReport(memory);
+  const long size = std::ftell(memory);
+  char* text = size >= 0 ? static_cast<char*>(std::malloc(size_t(size) + 1)) : nullptr;
+  std::rewind(memory);
+  if (text) text[std::fread(text, 1, size_t(size), memory)] = '\0';
   std::fclose(memory);
   return text;
 }

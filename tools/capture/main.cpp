@@ -1,12 +1,12 @@
 // kestralune-capture: the show rendered frame-exactly to a video, PNG stills or a WAV, or
 // measured section by section. See --help.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "capture_options.h"
 #include "capture_run.h"
 #include "stop_signal.h"
+#include "platform/headless_gl.h"
 
 int main(int argc, char** argv) {
   CaptureOptions options;
@@ -24,12 +24,10 @@ int main(int argc, char** argv) {
     std::printf("kestralune-capture %s\n", KESTRALUNE_VERSION);
     return 0;
   }
-  // A failing encoder closes its pipe: report it as an error instead of dying of SIGPIPE.
-  std::signal(SIGPIPE, SIG_IGN);
   // Ctrl-C and SIGTERM stop the capture between two frames with its files closed whole.
   CaptureStopInstall();
-  // Headless: the offscreen video driver, and no sound device (the sound is rendered here).
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Headless: the platform's headless video driver, and no sound device (the sound is
+  // rendered here).
+  HeadlessEnvironment();
   return RunCapture(options);
 }

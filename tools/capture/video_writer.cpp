@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -170,6 +171,8 @@ void StopWriter(VideoWriter* video) {
 }  // namespace
 
 bool VideoOpen(VideoWriter* video, int width, int height, int fps, int sampleRate, std::string* error) {
+  // A failing encoder closes its pipe: report it as an error instead of dying of SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   *video = VideoWriter{};
   video->width = width;
   video->height = height;

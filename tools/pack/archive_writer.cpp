@@ -2,7 +2,6 @@
 // and the members (packed where that saves space), and parses a directory back.
 #include "archive_writer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,37 +236,4 @@ bool WriteFileBytes(const std::string& path, const uint8_t* data, size_t size) {
   const bool wrote = size == 0 || std::fwrite(data, 1, size, f) == size;
   const bool closed = std::fclose(f) == 0;
   return wrote && closed;
-}
-
-bool WriteFileInFolder(int dirFd, const std::string& name, const uint8_t* data, size_t size) {
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temp = "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part";
-    fd = openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) return false;
-  }
-  size_t written = 0;
-  while (written < size) {
-    const ssize_t n = write(fd, data + written, size - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;
-    if (n <= 0) break;
-    written += size_t(n);
-  }
-  bool ok = written == size;
-  int error = ok ? 0 : errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    unlinkat(dirFd, temp.c_str(), 0);
-    errno = error ? error : EIO;
-  }
-  return ok;
 }

@@ -74,9 +74,3 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes,
 
 // Writes a whole file, false on any failure.
 bool WriteFileBytes(const std::string& path, const uint8_t* data, size_t size);
-
-// Writes a whole file `name` inside the open folder `dirFd` without going through whatever
-// stands there under that name: a new temporary file in the folder is renamed over it, so an
-// existing symbolic link, FIFO or hard link is replaced, never written through. False on any
-// failure (errno set), leaving no temporary file.
-bool WriteFileInFolder(int dirFd, const std::string& name, const uint8_t* data, size_t size);

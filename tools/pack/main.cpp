@@ -5,11 +5,6 @@
 // a packed member whose size claim the program refuses is not unpacked, and a damaged archive
 // (a directory cut short, a count that runs into member data, a member cut short) still gives
 // every member the program reads, with what is wrong with the rest.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +15,7 @@
 
 #include "archive_writer.h"
 #include "data/archive.h"
+#include "folders.h"
 #include "lz_encoder.h"
 
 namespace {
@@ -51,13 +47,6 @@ int Fail(const std::string& message) {
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "kestralune-pack: %s\n%s", message.c_str(), kUsage);
   return 2;
-}
-
-std::string BaseName(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  const size_t slash = p.find_last_of('/');
-  return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
 // Unpacked size of stored member bytes, as GetMemberSize reports it.
@@ -162,28 +151,6 @@ int CommandList(const std::string& path) {
   return 0;
 }
 
-// Opens the folder extract writes into, creating it when missing. A symbolic link there is
-// refused, not followed.
-int OpenOutputFolder(std::string dir, std::string* error) {
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    *error = "cannot create '" + dir + "': " + std::strerror(errno);
-    return -1;
-  }
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) return fd;
-  const int openError = errno;
-  struct stat st;
-  if (lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    *error = "'" + dir + "' is a symbolic link; extract writes only into a real folder";
-  } else if (openError == ENOTDIR) {
-    *error = "'" + dir + "' is not a folder";
-  } else {
-    *error = "cannot open '" + dir + "': " + std::strerror(openError);
-  }
-  return -1;
-}
-
 // Writes entry e's member, unpacked, into the open folder; "" or what went wrong.
 std::string ExtractMember(int dirFd, const std::string& outDir, const std::vector<uint8_t>& bytes,
                           const ArchiveListing& e) {
@@ -255,38 +222,17 @@ int CommandExtract(const std::string& path, const std::string& outDir,
     const std::string problem = ExtractMember(dirFd, outDir, bytes, entries[i]);
     if (!problem.empty()) result = Fail(problem);
   }
-  close(dirFd);
+  CloseOutputFolder(dirFd);
   return result;
-}
-
-// Adds the regular files of `dir`, sorted by name, to `inputs`.
-bool CollectDirectory(const std::string& dir, std::vector<std::string>* files, std::string* error) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) {
-    *error = "cannot open directory '" + dir + "': " + std::strerror(errno);
-    return false;
-  }
-  std::vector<std::string> names;
-  while (dirent* ent = readdir(d)) {
-    const std::string full = dir + "/" + ent->d_name;
-    struct stat st;
-    if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(ent->d_name);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  for (const std::string& n : names) files->push_back(dir + "/" + n);
-  return true;
 }
 
 int CommandPack(const std::string& path, const std::vector<std::string>& sources) {
   std::vector<std::string> files;
   std::string error;
   for (const std::string& src : sources) {
-    struct stat st;
-    if (stat(src.c_str(), &st) != 0) {
-      return Fail("cannot find '" + src + "': " + std::strerror(errno));
-    }
-    if (S_ISDIR(st.st_mode)) {
+    bool folder = false;
+    if (!IsFolder(src, &folder, &error)) return Fail(error);
+    if (folder) {
       if (!CollectDirectory(src, &files, &error)) return Fail(error);
     } else {
       files.push_back(src);

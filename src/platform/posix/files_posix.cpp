@@ -67,25 +67,6 @@ int DataFileOpen(const char* path, uint64_t maxSize, uint64_t* size, std::string
   return -1;
 }
 
-std::string DataFileProblem(const char* path, uint64_t maxSize) {
-  uint64_t size = 0;
-  std::string problem;
-  const int fd = DataFileOpen(path, maxSize, &size, &problem);
-  if (fd >= 0) close(fd);
-  return problem;
-}
-
-FILE* DataFileStream(const char* path, uint64_t maxSize, uint64_t* size, std::string* problem) {
-  const int fd = DataFileOpen(path, maxSize, size, problem);
-  if (fd < 0) return nullptr;
-  FILE* f = fdopen(fd, "rb");
-  if (!f) {
-    SetProblem(problem, std::string("cannot be opened: ") + std::strerror(errno));
-    close(fd);
-  }
-  return f;
-}
-
 bool FileReadable(const char* path) { return access(path, R_OK) == 0; }
 
 bool ChangeDirectory(const char* path) { return chdir(path) == 0; }

@@ -3,6 +3,7 @@
 // the viewer chooses the sound output; there is no page.
 #include <SDL.h>
 
+#include "platform/headless_gl.h"
 #include "platform/host.h"
 #include "platform/host_sdl.h"
 #include "platform/window.h"
@@ -45,7 +46,20 @@ int HostMessageBox(SDL_Window* parent, const char* text, const char* caption, ui
 
 bool HostSoundOutputFixed() { return false; }
 
+// The first entry ("Direct Sound", type 2) is whatever the desktop runs (PipeWire, PulseAudio,
+// ALSA), type 1 ALSA itself, type 3 OSS.
+const char* HostSoundBackend(int outputType) {
+  if (outputType == 1) return "alsa";
+  if (outputType == 3) return "dsp";
+  return nullptr;
+}
+
 void HostFileKeep(const char*) {}
+
+void HostAttachTerminal() {}
+
+// SDL's offscreen driver (EGL) makes GL contexts with no display at all.
+const char* HeadlessVideoDriver() { return "offscreen"; }
 
 std::string HostPageParameter(const char*) { return std::string(); }
 

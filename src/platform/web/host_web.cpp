@@ -91,8 +91,12 @@ int HostMessageBox(SDL_Window*, const char* text, const char* caption, uint32_t,
 // A page plays through the browser's own output.
 bool HostSoundOutputFixed() { return true; }
 
+const char* HostSoundBackend(int) { return nullptr; }  // the page's own output
+
 // The page's file system lasts as long as the page: the browser's storage keeps the file.
 void HostFileKeep(const char* path) { WebStore(path); }
+
+void HostAttachTerminal() {}
 
 std::string HostPageParameter(const char* name) {
   char* value = WebParameter(name);

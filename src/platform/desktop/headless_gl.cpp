@@ -1,4 +1,5 @@
-// Headless GL context over SDL's offscreen driver, and a small PNG writer for stills.
+// A headless GL context over SDL (on the platform's headless driver: HeadlessVideoDriver) and a
+// small PNG writer for stills, for the capture tool and the tests of the desktop platforms.
 #include "platform/headless_gl.h"
 #include "platform/gl_host.h"
 
@@ -17,9 +18,14 @@ struct HeadlessState {
 HeadlessState headless;
 }  // namespace
 
+void HeadlessEnvironment() {
+  if (const char* driver = HeadlessVideoDriver()) SDL_setenv("SDL_VIDEODRIVER", driver, 0);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
 bool HeadlessGlOpen(int width, int height, int colourBits) {
   if (headless.context) return true;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (const char* driver = HeadlessVideoDriver()) SDL_setenv("SDL_VIDEODRIVER", driver, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   int channel = colourBits == 16 ? 5 : 8;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);

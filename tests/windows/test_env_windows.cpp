@@ -1,0 +1,13 @@
+// Every Windows test program runs without a sound device (Wine on a machine with no sound
+// server has none), unless the caller's environment chose a driver. GL needs a display: the
+// tests run on Xvfb, in hidden windows of SDL's windows driver.
+#include <cstdlib>
+
+namespace {
+struct SilentEnvironment {
+  SilentEnvironment() {
+    if (!std::getenv("SDL_AUDIODRIVER")) _putenv_s("SDL_AUDIODRIVER", "dummy");
+  }
+};
+const SilentEnvironment silentEnvironment;
+}  // namespace
