@@ -109,4 +109,12 @@ void HostPageHandFrame(int, int, const unsigned char*) {}
 
 void HostPageSetStatus(const char* (*)()) {}
 
+void HostPageSetFrameRequest(void (*)()) {}
+
 void HostPageShowEnded(int) {}
+
+bool HostPageFullscreenBegin() { return false; }
+
+void HostPageFullscreenEnd() {}
+
+bool HostWindowsShareInput() { return false; }
