@@ -89,6 +89,7 @@ function(kestralune_windows_tests)
     app/launcher_test.cpp             # scratch folders made with mkdtemp
     data/archive_test.cpp             # the same
     app/settings_test.cpp             # the XDG settings file, rlimits, FIFOs (tests/windows has Windows' own)
+    app/launcher_view_gltest.cpp      # the XDG settings file in a mkdtemp folder (the same)
     hardening/hostile_files_test.cpp  # FIFOs, devices, symbolic links, rlimits (the same)
     hardening/data_sweep_gltest.cpp   # runs the capture tool with a POSIX environment (setenv)
     hardening/startup_music_gltest.cpp  # the program in child processes (fork, waitpid)

@@ -1,5 +1,7 @@
 // Every test program runs headless: offscreen video and the dummy audio driver, unless the
 // caller's environment already chose others.
+#include "test_env.h"
+
 #include <cstdlib>
 
 namespace {
@@ -11,3 +13,7 @@ struct HeadlessEnvironment {
 };
 const HeadlessEnvironment headlessEnvironment;
 }  // namespace
+
+void TestEnvSet(const char* name, const char* value) { setenv(name, value, 1); }
+
+void TestEnvClear(const char* name) { unsetenv(name); }

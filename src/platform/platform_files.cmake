@@ -18,6 +18,7 @@ set(KESTRALUNE_PLATFORM_FILES_posix
   platform/posix/gl_host_posix.cpp
   platform/posix/files_posix.cpp
   platform/posix/settings_file_posix.cpp
+  platform/desktop/no_page.cpp
   platform/desktop/headless_gl.cpp) # the headless context of the capture tool and the tests
 set(KESTRALUNE_PLATFORM_FILES_windows
   platform/windows/host_windows.cpp
@@ -25,6 +26,7 @@ set(KESTRALUNE_PLATFORM_FILES_windows
   platform/windows/files_windows.cpp
   platform/windows/settings_file_windows.cpp
   platform/windows/utf8_windows.cpp
+  platform/desktop/no_page.cpp
   platform/desktop/headless_gl.cpp)
 set(KESTRALUNE_PLATFORM_FILES_web
   platform/web/host_web.cpp

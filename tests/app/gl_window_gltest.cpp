@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "render/view.h"
+#include "../test_env.h"
 
 namespace {
 
@@ -218,25 +217,16 @@ TEST_F(GlWindowTest, NoFullScreenAtAllAsksAndFallsBackOrCloses) {
 // focus): the music is paused and resumed by each, and the trace tells each change once.
 TEST_F(GlWindowTest, TraceTellsEachPauseAndResumeOnce) {
   ASSERT_EQ(GlWindowOpen("KESTRALUNE", 320, 240, 32, 0), 1);
-  setenv("KESTRALUNE_TRACE", "1", 1);
-  std::fflush(stderr);
-  const int saved = dup(2);
-  FILE* sink = std::tmpfile();
-  ASSERT_NE(nullptr, sink);
-  dup2(fileno(sink), 2);
+  TestEnvSet("KESTRALUNE_TRACE", "1");
+  testing::internal::CaptureStderr();
   const uintptr_t minimised = static_cast<uintptr_t>(MakeLong(0, 1));
   const uintptr_t restored = static_cast<uintptr_t>(MakeLong(1, 0));
   for (uintptr_t wParam : {restored, restored, minimised, minimised, restored, restored, minimised, restored}) {
     GlWindowProc(glWindow.window, WM_ACTIVATE, wParam, 0);
   }
   std::fflush(stderr);
-  dup2(saved, 2);
-  close(saved);
-  unsetenv("KESTRALUNE_TRACE");
-  std::string text;
-  std::rewind(sink);
-  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
-  std::fclose(sink);
+  const std::string text = testing::internal::GetCapturedStderr();
+  TestEnvClear("KESTRALUNE_TRACE");
   // No module plays here: the position reads -1.
   EXPECT_EQ("music playing at order -1 row -1\n"
             "music paused at order -1 row -1\n"

@@ -1,6 +1,8 @@
 // Every Windows test program runs without a sound device (Wine on a machine with no sound
 // server has none), unless the caller's environment chose a driver. GL needs a display: the
 // tests run on Xvfb, in hidden windows of SDL's windows driver.
+#include "../test_env.h"
+
 #include <cstdlib>
 
 namespace {
@@ -11,3 +13,8 @@ struct SilentEnvironment {
 };
 const SilentEnvironment silentEnvironment;
 }  // namespace
+
+// NOTE: an empty value removes the variable, as Windows' runtime does.
+void TestEnvSet(const char* name, const char* value) { _putenv_s(name, value); }
+
+void TestEnvClear(const char* name) { _putenv_s(name, ""); }

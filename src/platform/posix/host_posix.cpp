@@ -60,19 +60,3 @@ void HostAttachTerminal() {}
 
 // SDL's offscreen driver (EGL) makes GL contexts with no display at all.
 const char* HeadlessVideoDriver() { return "offscreen"; }
-
-std::string HostPageParameter(const char*) { return std::string(); }
-
-void HostPageHandFrame(int, int, const unsigned char*) {}
-
-void HostPageSetStatus(const char* (*)()) {}
-
-void HostPageSetFrameRequest(void (*)()) {}
-
-void HostPageShowEnded(int) {}
-
-bool HostPageFullscreenBegin() { return false; }
-
-void HostPageFullscreenEnd() {}
-
-bool HostWindowsShareInput() { return false; }

@@ -102,19 +102,3 @@ void HostAttachTerminal() {
 // opengl32 makes contexts only for windows of its own driver: a headless context lives in a
 // hidden window of SDL's windows driver (a display is needed: Xvfb under Wine).
 const char* HeadlessVideoDriver() { return nullptr; }
-
-std::string HostPageParameter(const char*) { return std::string(); }
-
-void HostPageHandFrame(int, int, const unsigned char*) {}
-
-void HostPageSetStatus(const char* (*)()) {}
-
-void HostPageSetFrameRequest(void (*)()) {}
-
-void HostPageShowEnded(int) {}
-
-bool HostPageFullscreenBegin() { return false; }
-
-void HostPageFullscreenEnd() {}
-
-bool HostWindowsShareInput() { return false; }
