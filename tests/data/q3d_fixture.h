@@ -11,22 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "data/byte_order.h"
+
 namespace q3d {
 
-inline void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-
-inline void PutF32(std::vector<uint8_t>& out, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  PutU32(out, bits);
-}
+// The model file's little-endian fields, written as the forge writes them.
+inline void PutU16(std::vector<uint8_t>& out, uint32_t v) { AppendLe16(out, v); }
+inline void PutU32(std::vector<uint8_t>& out, uint32_t v) { AppendLe32(out, v); }
+inline void PutF32(std::vector<uint8_t>& out, float f) { AppendLeF32(out, f); }
 
 struct Range {
   uint16_t first, count;

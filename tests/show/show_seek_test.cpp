@@ -37,18 +37,6 @@ size_t Hash(const void* data, size_t size) {
   return std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(data), size));
 }
 
-bool OpenFromTheStart() {
-  ShowBackToTheStart();
-  SessionConfig config;
-  config.width = kWidth;
-  config.height = kHeight;
-  std::string error;
-  if (CaptureSessionOpen(config, &error)) return true;
-  ADD_FAILURE() << error;
-  CaptureSessionClose();
-  return false;
-}
-
 size_t PictureHash() {
   std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
   CaptureSessionReadPixels(rgb.data());
@@ -58,7 +46,7 @@ size_t PictureHash() {
 // The whole show with every frame drawn, to two seconds after the last fade.
 std::vector<Frame> StraightRun() {
   std::vector<Frame> frames;
-  if (!OpenFromTheStart()) return frames;
+  if (!OpenCaptureFromTheStart(kWidth, kHeight)) return frames;
   uint64_t endUnits = 0;
   ShowFrame f;
   for (;;) {
@@ -96,7 +84,7 @@ std::vector<uint64_t> SeekTargets(const std::vector<Frame>& frames) {
 // position; with the music heard, every frame's sound too.
 void SeekThroughTheShow(const std::vector<Frame>& frames, bool heard) {
   const std::vector<uint64_t> targets = SeekTargets(frames);
-  ASSERT_TRUE(OpenFromTheStart());
+  ASSERT_TRUE(OpenCaptureFromTheStart(kWidth, kHeight));
   SoundSetUnheard(!heard);
   size_t next = 0;
   ShowPosition nextSeen = frames[targets[0]].position;
@@ -127,7 +115,7 @@ void SeekThroughTheShow(const std::vector<Frame>& frames, bool heard) {
 // each position is the straight run's, and so is the sound of every frame stepped.
 void LateStartThroughTheShow(const std::vector<Frame>& frames) {
   const ShowPosition stops[] = {{1, 9, 40}, {1, 17, 3}, {1, 33, 32}, {2, 3, 63}, {2, 5, 20}, {3, 0, 0}};
-  ASSERT_TRUE(OpenFromTheStart());
+  ASSERT_TRUE(OpenCaptureFromTheStart(kWidth, kHeight));
   uint64_t index = 0;
   for (const ShowPosition& stop : stops) {
     for (;;) {

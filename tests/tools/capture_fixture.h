@@ -5,13 +5,30 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "app/run_loop.h"
+#include "capture_session.h"
 #include "demo/show_session.h"
 
 // The show and the run loop as at the process's start.
 inline void ShowBackToTheStart() {
   ShowSessionReset();
   RunLoopReset();
+}
+
+// Opens a capture session of width x height from the process's first state, as the tool
+// starts; false (with the reason as a test failure) when it cannot be opened.
+inline bool OpenCaptureFromTheStart(int width, int height) {
+  ShowBackToTheStart();
+  SessionConfig config;
+  config.width = width;
+  config.height = height;
+  std::string error;
+  if (CaptureSessionOpen(config, &error)) return true;
+  ADD_FAILURE() << error;
+  CaptureSessionClose();
+  return false;
 }
 
 class InBuildFolder : public ::testing::Test {

@@ -16,19 +16,6 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-// A capture session from the process's first state, as the tool starts.
-bool OpenFromTheStart() {
-  ShowBackToTheStart();
-  SessionConfig config;
-  config.width = kWidth;
-  config.height = kHeight;
-  std::string error;
-  if (CaptureSessionOpen(config, &error)) return true;
-  ADD_FAILURE() << error;
-  CaptureSessionClose();
-  return false;
-}
-
 std::vector<uint8_t> ReadFrame() {
   std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
   CaptureSessionReadPixels(rgb.data());
@@ -45,7 +32,7 @@ TEST_F(CatchUpTest, LateStartDrawsTheFramesCaptureDrawsThere) {
   constexpr uint64_t kLimit = 20000;
 
   // Capture: only the frames at or past the first position are drawn in full.
-  ASSERT_TRUE(OpenFromTheStart());
+  ASSERT_TRUE(OpenCaptureFromTheStart(kWidth, kHeight));
   const PictureFilter wanted = [&](const ShowFrame& f) { return ComparePositions(f.position, still) >= 0; };
   ShowFrame frame;
   std::vector<uint8_t> captured[2];
@@ -73,7 +60,7 @@ TEST_F(CatchUpTest, LateStartDrawsTheFramesCaptureDrawsThere) {
 
   // The late start: stepped unseen from the same beginning, the still drawn on the way, then
   // the first frame at the target drawn as the run loop draws it.
-  ASSERT_TRUE(OpenFromTheStart());
+  ASSERT_TRUE(OpenCaptureFromTheStart(kWidth, kHeight));
   uint64_t stepped = RunLoopCatchUp(still, kLimit, nullptr);
   EXPECT_EQ(stepped, captureIndex[0]);
   EXPECT_EQ(FormatPosition(ShowPositionNow()), capturePosition[0]);
@@ -87,7 +74,7 @@ TEST_F(CatchUpTest, LateStartDrawsTheFramesCaptureDrawsThere) {
   CaptureSessionClose();
 
   // A position the show never reaches stops at the limit.
-  ASSERT_TRUE(OpenFromTheStart());
+  ASSERT_TRUE(OpenCaptureFromTheStart(kWidth, kHeight));
   EXPECT_EQ(RunLoopCatchUp(ShowPosition{3, 255, 255}, 50, nullptr), 50u);
   CaptureSessionClose();
 }

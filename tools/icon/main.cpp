@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "data/byte_order.h"
 #include "picture_launcher.h"
 #include "platform/headless_gl.h"
 
 namespace {
 
 constexpr int kSize = 32;  // the Windows icon's larger image
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
 
 // The RGBA picture halved by averaging 2 x 2 blocks (colour weighted by alpha).
 std::vector<uint8_t> Halve(const uint8_t* rgba, int size) {
@@ -51,14 +43,14 @@ std::vector<uint8_t> Halve(const uint8_t* rgba, int size) {
 std::vector<uint8_t> IconImage(const uint8_t* rgba, int size) {
   std::vector<uint8_t> dib;
   const uint32_t maskStride = uint32_t((size + 31) / 32 * 4);
-  PutU32(dib, 40);
-  PutU32(dib, uint32_t(size));
-  PutU32(dib, uint32_t(size * 2));
-  PutU16(dib, 1);   // planes
-  PutU16(dib, 32);  // bits per pixel
-  PutU32(dib, 0);   // no compression
-  PutU32(dib, uint32_t(size * size * 4) + maskStride * uint32_t(size));
-  for (int i = 0; i < 4; ++i) PutU32(dib, 0);
+  AppendLe32(dib, 40);
+  AppendLe32(dib, uint32_t(size));
+  AppendLe32(dib, uint32_t(size * 2));
+  AppendLe16(dib, 1);   // planes
+  AppendLe16(dib, 32);  // bits per pixel
+  AppendLe32(dib, 0);   // no compression
+  AppendLe32(dib, uint32_t(size * size * 4) + maskStride * uint32_t(size));
+  for (int i = 0; i < 4; ++i) AppendLe32(dib, 0);
   for (int y = size - 1; y >= 0; --y) {
     for (int x = 0; x < size; ++x) {
       const uint8_t* p = rgba + (size_t(y) * size + x) * 4;
@@ -74,19 +66,19 @@ bool WriteIco(const char* path, const uint8_t* rgba) {
   const std::vector<std::vector<uint8_t>> images = {IconImage(rgba, kSize), IconImage(small.data(), kSize / 2)};
   const int sizes[] = {kSize, kSize / 2};
   std::vector<uint8_t> ico;
-  PutU16(ico, 0);
-  PutU16(ico, 1);  // an icon
-  PutU16(ico, uint32_t(images.size()));
+  AppendLe16(ico, 0);
+  AppendLe16(ico, 1);  // an icon
+  AppendLe16(ico, uint32_t(images.size()));
   uint32_t offset = uint32_t(6 + 16 * images.size());
   for (size_t i = 0; i < images.size(); ++i) {
     ico.push_back(uint8_t(sizes[i]));
     ico.push_back(uint8_t(sizes[i]));
     ico.push_back(0);  // no palette
     ico.push_back(0);
-    PutU16(ico, 1);
-    PutU16(ico, 32);
-    PutU32(ico, uint32_t(images[i].size()));
-    PutU32(ico, offset);
+    AppendLe16(ico, 1);
+    AppendLe16(ico, 32);
+    AppendLe32(ico, uint32_t(images[i].size()));
+    AppendLe32(ico, offset);
     offset += uint32_t(images[i].size());
   }
   for (const auto& image : images) ico.insert(ico.end(), image.begin(), image.end());
