@@ -164,8 +164,13 @@ void Step(ShowFrame* frame, const PictureFilter* wanted, bool seen, ShowWait wai
   const uint64_t due = SessionSampleAt(s.now);
   const int count = static_cast<int>(due - s.audioRendered);
   if (static_cast<size_t>(count) * 2 > s.audio.size()) s.audio.resize(static_cast<size_t>(count) * 2);
+  // NOTE: a song stops for good when the next one starts (SongSwitch): one that stops before
+  // the music is listened to need not be mixed.
+  const bool songGoneBeforeHeard = s.musicFrom && demo.songStage + 1 < s.musicFrom->song && !SoundIsUnheard();
   if (phase) phase(2);
+  if (songGoneBeforeHeard) SoundSetUnheard(true);
   SoundRender(s.audio.data(), count);
+  if (songGoneBeforeHeard) SoundSetUnheard(false);
   if (phase) phase(0);
   frame->audio = s.audio.data();
   frame->audioFrames = count;

@@ -64,6 +64,11 @@ struct ShowSession {
   // other's pictures carries to it, and nothing at all otherwise (TimelineNextReadsToward).
   // Unset: an unseen frame leaves behind what the frame after it reads.
   const ShowPosition* nextSeen = nullptr;
+  // When set, where rendered music is first listened to (a segment's or a late start's start):
+  // the songs that stop before that position's song begins play muted, at a small part of the
+  // cost. Their positions, and so the moment each hands over, stay exact, and the song that is
+  // heard starts from its beginning as in a straight run. Unset: every song is rendered.
+  const ShowPosition* musicFrom = nullptr;
 };
 
 extern ShowSession showSession;

@@ -698,6 +698,11 @@ void SoundSetUnheard(bool unheard) {
   sound.unheard = unheard;
 }
 
+bool SoundIsUnheard() {
+  std::lock_guard<std::mutex> lock(sound.mutex);
+  return sound.unheard;
+}
+
 SoundOutputMode SoundGetOutputMode() { return sound.mode; }
 
 int SoundRender(int16_t* out, int frames) {

@@ -65,6 +65,7 @@ int SoundRender(int16_t* out, int frames);
 // cleared differs from a heard run's (the voices restart from silence): for a still, not for
 // sound that anyone hears.
 void SoundSetUnheard(bool unheard);
+bool SoundIsUnheard();
 int SoundGetMixRate();  // rate of the current initialisation, 0 while closed
 // Watches the output: notices a lost one, and about once a second tries to reopen it. The
 // position queries call it; a caller that does not query may call it once a frame.

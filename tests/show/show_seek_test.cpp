@@ -2,7 +2,8 @@
 // to the byte, and so is every frame's sound on the way. The straight run draws every frame in
 // full; the seeks run the capture session with only the target frames drawn, as a still or the
 // start of a segment does, with the music heard or (as for a still) muted, and the late start of
-// the run loop, as the web page's from= does.
+// the run loop, as the web page's from= does. Songs that end before the one listened to are
+// mixed by nobody: their frames are silent, and everything after is the straight run's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +80,21 @@ std::vector<uint64_t> SeekTargets(const std::vector<Frame>& frames) {
   return targets;
 }
 
+// A stepped frame's sound: the straight run's, sample for sample, once the song listened from
+// `heardFrom` plays; silence while a song that stops before it does.
+void ExpectSound(const ShowFrame& f, const Frame& straight, const ShowPosition& heardFrom) {
+  const size_t samples = static_cast<size_t>(f.audioFrames) * 2;
+  if (f.songStage + 1 < heardFrom.song) {
+    ASSERT_TRUE(std::all_of(f.audio, f.audio + samples, [](int16_t v) { return v == 0; }))
+        << "frame " << f.index << " of song " << f.songStage + 1 << " is mixed, listened from "
+        << FormatPosition(heardFrom);
+    return;
+  }
+  ASSERT_EQ(Hash(f.audio, samples * 2), straight.audioHash)
+      << "sound of frame " << f.index << " at " << FormatPosition(f.position) << ", listened from "
+      << FormatPosition(heardFrom);
+}
+
 // One pass through the show that draws only the target frames, each the next frame seen: every
 // stretch between two targets is a seek. Every target's picture is checked and every frame's
 // position; with the music heard, every frame's sound too.
@@ -89,6 +105,7 @@ void SeekThroughTheShow(const std::vector<Frame>& frames, bool heard) {
   size_t next = 0;
   ShowPosition nextSeen = frames[targets[0]].position;
   showSession.nextSeen = &nextSeen;
+  showSession.musicFrom = &nextSeen;
   const PictureFilter wanted = [&](const ShowFrame& f) { return next < targets.size() && f.index == targets[next]; };
   ShowFrame f;
   while (next < targets.size()) {
@@ -96,10 +113,7 @@ void SeekThroughTheShow(const std::vector<Frame>& frames, bool heard) {
     if (f.index >= frames.size()) break;
     const Frame& straight = frames[f.index];
     ASSERT_EQ(FormatPosition(f.position), FormatPosition(straight.position)) << "frame " << f.index;
-    if (heard) {
-      ASSERT_EQ(Hash(f.audio, static_cast<size_t>(f.audioFrames) * 4), straight.audioHash)
-          << "sound of frame " << f.index << " at " << FormatPosition(f.position);
-    }
+    if (heard) ExpectSound(f, straight, nextSeen);
     if (f.index != targets[next]) continue;
     EXPECT_EQ(PictureHash(), straight.pixelHash)
         << "picture of frame " << f.index << " at " << FormatPosition(f.position) << " ("
@@ -107,6 +121,7 @@ void SeekThroughTheShow(const std::vector<Frame>& frames, bool heard) {
     if (++next < targets.size()) nextSeen = frames[targets[next]].position;
   }
   showSession.nextSeen = nullptr;
+  showSession.musicFrom = nullptr;
   CaptureSessionClose();
   EXPECT_EQ(next, targets.size()) << "the show ended before frame " << targets[next];
 }
@@ -124,9 +139,9 @@ void LateStartThroughTheShow(const std::vector<Frame>& frames) {
       ASSERT_EQ(FormatPosition(ShowPositionNow()), FormatPosition(straight.position)) << "frame " << index;
       const bool still = ComparePositions(straight.position, stop) >= 0;
       showSession.nextSeen = &stop;
+      showSession.musicFrom = &stop;
       RunLoopLateFrame(still);
-      ASSERT_EQ(Hash(runLoop.frame.audio, static_cast<size_t>(runLoop.frame.audioFrames) * 4), straight.audioHash)
-          << "sound of frame " << index;
+      ExpectSound(runLoop.frame, straight, stop);
       ++index;
       if (!still) continue;
       EXPECT_EQ(PictureHash(), straight.pixelHash) << "still at " << FormatPosition(stop);
@@ -134,6 +149,7 @@ void LateStartThroughTheShow(const std::vector<Frame>& frames) {
     }
   }
   showSession.nextSeen = nullptr;
+  showSession.musicFrom = nullptr;
   CaptureSessionClose();
 }
 
