@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -108,11 +109,17 @@ uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield
   // The target is the next frame seen: the frames before it draw only what reaches it.
   const ShowPosition* nextSeen = showSession.nextSeen;
   showSession.nextSeen = &target;
+  // NOTE: a browser's yield waits for its next animation frame; yielding by the wall clock, not
+  // by frames, keeps the page answering without making the wait longer than the work.
+  constexpr auto kYieldEvery = std::chrono::milliseconds(100);
+  auto lastYield = std::chrono::steady_clock::now();
   uint64_t frames = 0;
   for (; frames < limit; ++frames) {
     if (ComparePositions(ShowPositionNow(), target) >= 0) break;
     RunLoopLateFrame(false);
-    if (yield && frames % 64 == 63) yield();
+    if (!yield || frames % 16 != 15 || std::chrono::steady_clock::now() - lastYield < kYieldEvery) continue;
+    yield();
+    lastYield = std::chrono::steady_clock::now();
   }
   showSession.nextSeen = nextSeen;
   return frames;
@@ -177,6 +184,7 @@ bool RunLoopStartMusic(bool later) {
 bool RunLoopCatchUpToStart() {
   void (*yield)() = HostYield;  // a browser page stays alive meanwhile
   uint64_t stepped = 0;
+  showSession.musicFrom = &runLoop.startAt;  // the device plays from there on
   for (const ShowPosition& at : runLoop.stillsAt) {
     stepped += RunLoopCatchUp(at, kRunLoopCatchUpLimit, yield);
     RunLoopLateFrame(true);
@@ -184,6 +192,7 @@ bool RunLoopCatchUpToStart() {
     if (runLoop.still) runLoop.still();
   }
   stepped += RunLoopCatchUp(runLoop.startAt, kRunLoopCatchUpLimit, yield);
+  showSession.musicFrom = nullptr;
   const ShowPosition reached = ShowPositionNow();
   std::fprintf(stderr, "kestralune: the show starts at %s (asked %s) after %llu frames\n",
                FormatPosition(reached).c_str(), FormatPosition(runLoop.startAt).c_str(),

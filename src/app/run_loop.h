@@ -63,7 +63,7 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
 // the way frame-exact capture runs it: each frame is a session step with rendered music
 // (ShowSessionRenderMusic; the music is dropped) that draws only what the target reads of it. Needs the virtual clock and a running
 // host-driven output. Stops after `limit` frames (a position the show never reaches); `yield`,
-// when set, is called every few frames. Returns the frames stepped.
+// when set, is called about ten times a second. Returns the frames stepped.
 uint64_t RunLoopCatchUp(const ShowPosition& target, uint64_t limit, void (*yield)());
 // One frame of a late start, counted as the run loop counts frames: a session step drawn in
 // full (`drawn`: a still, to be read before the next frame) or unseen.
