@@ -12,7 +12,8 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIO
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-cases=("--at 1:0:8" "--at 1:12:0" "--at 2:5:20" "--at 3:4:0" "--from 2:5:0 --to 2:6:0")
+cases=("--at 1:0:8" "--at 1:12:0" "--at 2:5:20" "--at 3:4:0" "--from 1:0:8 --to 1:1:8"
+       "--from 2:5:0 --to 2:6:0" "--from 3:2:0 --to 3:3:0")
 declare -A times
 for ((r = 0; r < rounds; ++r)); do
   for c in "${cases[@]}"; do
