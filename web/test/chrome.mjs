@@ -10,10 +10,12 @@ import { join } from 'node:path';
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 export class Chrome {
-  static async launch({ width = 1024, height = 768, extraArgs = [] } = {}) {
+  // `angle`: the back-end WebGL draws through (SwiftShader by default; 'gl-egl' is the
+  // system's own GL). `headless` false opens a real window (on $DISPLAY).
+  static async launch({ width = 1024, height = 768, extraArgs = [], angle = 'swiftshader', headless = true } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'kestralune-chrome-'));
     const args = [
-      '--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+      ...(headless ? ['--headless=new'] : []), '--no-sandbox', '--enable-unsafe-swiftshader', `--use-angle=${angle}`,
       '--ignore-gpu-blocklist', '--no-first-run', '--no-default-browser-check', '--disable-extensions',
       '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
       `--user-data-dir=${profile}`, '--remote-debugging-port=0', ...extraArgs, 'about:blank',

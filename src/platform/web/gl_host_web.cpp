@@ -1,6 +1,7 @@
 // The browser's GL: a WebGL 2 context under the platform layer's own fixed-function calls
 // (web_gl.cpp), a swap that always waits for the page's next animation frame, and Dear ImGui's
 // shader renderer for the launcher.
+#include <EGL/egl.h>
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -16,6 +17,13 @@ void HostGlRequestContext() {
 }
 
 void HostGlForgetContext() { WebGlResetState(); }
+
+// SDL's swap on the page: the GL layer draws what it has gathered; nothing else is to be done
+// (the browser shows the canvas when it next gets control, which SDL's swap gives it).
+extern "C" EGLBoolean eglSwapBuffers(EGLDisplay, EGLSurface) {
+  WebGlEndFrame();
+  return EGL_TRUE;
+}
 
 
 // The browser shows a frame at each of its animation frames: a swap always waits for one.

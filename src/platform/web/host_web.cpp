@@ -9,6 +9,7 @@
 
 #include "platform/host.h"
 #include "platform/host_sdl.h"
+#include "platform/web/web_gl.h"
 #include "platform/window.h"
 
 namespace {
@@ -70,12 +71,19 @@ WebPageState webPage;
 
 // [SECTION] Yielding, sleeping, waiting
 
-void HostYield() { WebAwaitFrame(); }
+void HostYield() {
+  WebGlEndFrame();  // the browser shows what has been drawn when it gets control
+  WebAwaitFrame();
+}
 
-void HostSleep(uint32_t ms) { emscripten_sleep(ms); }
+void HostSleep(uint32_t ms) {
+  WebGlEndFrame();
+  emscripten_sleep(ms);
+}
 
 // Events arrive only while the browser runs: waiting is returning to it for a frame.
 bool HostWaitEvent(SDL_Event*, int) {
+  WebGlEndFrame();
   WebAwaitFrame();
   return false;
 }

@@ -11,9 +11,12 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/trace.h"
@@ -64,6 +67,17 @@ void emscripten_glEnableVertexAttribArray(GLuint index);
 void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
 void emscripten_glActiveTexture(GLenum texture);
 void emscripten_glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
+void emscripten_glBlendFunc(GLenum sfactor, GLenum dfactor);
+void emscripten_glDepthFunc(GLenum func);
+void emscripten_glDepthMask(GLboolean flag);
+void emscripten_glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha);
+void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+void emscripten_glClear(GLbitfield mask);
+void emscripten_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels);
+void emscripten_glFinish();
+void emscripten_glFlush();
+void emscripten_glTexParameteri(GLenum target, GLenum pname, GLint param);
+void emscripten_glDeleteTextures(GLsizei n, const GLuint* textures);
 }
 
 namespace {
@@ -125,7 +139,7 @@ struct Light {
   float spotExponent = 0.0f;
   float spotCutoff = 180.0f;
   float attenuation[3] = {1, 0, 0};
-  bool on = false;
+  uint32_t on = 0;
 };
 
 struct Vertex {
@@ -143,29 +157,65 @@ struct ListOp {
   GLenum e;
 };
 
-// The program's uniforms: one name each, looked up once when the program is made.
+// Everything of the layer's own state that a draw reads, as one plain block (compared and
+// copied bytewise: only 4-byte fields, no padding). What a draw does not use is left zero, so
+// that draws differing only there are alike.
+struct DrawState {
+  float modelview[16];
+  float projection[16];
+  uint32_t lighting;
+  Light lights[kLights];
+  float materialAmbient[4];
+  float materialDiffuse[4];
+  float materialSpecular[4];
+  float materialEmission[4];
+  float shininess;
+  float modelAmbient[4];
+  int32_t fog;      // 0 off, 1 linear, 2 exp, 3 exp2
+  float fogParams[3];  // start, end, density
+  float fogColour[4];
+  int32_t texture;  // 0 off, 1 colour and alpha, 2 alpha only
+  float pointSize;
+  uint32_t pointSmooth;  // round points (GL_POINTS draws only)
+};
+static_assert(sizeof(DrawState) % 4 == 0, "DrawState is compared bytewise");
+
+// The program's uniforms: one name each, looked up when a program is made.
 enum Uniform : int {
-  kUModelview, kUProjection, kUNormalMatrix, kULighting, kULightOn, kULightAmbient,
-  kULightDiffuse, kULightSpecular, kULightPosition, kULightSpotDirection, kULightSpot,
-  kULightAttenuation, kUMaterialAmbient, kUMaterialDiffuse, kUMaterialSpecular,
-  kUMaterialEmission, kUShininess, kUModelAmbient, kUFog, kUFogMode, kUFogParams, kUFogColour,
-  kUTexture, kUTextureMode, kUSampler, kUPointSize, kUPointSmooth, kUPoints, kUniformCount,
+  kUModelview, kUProjection, kUNormalMatrix, kULightAmbient, kULightDiffuse, kULightSpecular, kULightPosition,
+  kULightSpotDirection, kULightSpot, kULightAttenuation, kUMaterialAmbient, kUMaterialDiffuse, kUMaterialSpecular,
+  kUMaterialEmission, kUShininess, kUModelAmbient, kUFogParams, kUFogColour, kUSampler, kUPointSize, kUniformCount,
 };
 constexpr const char* kUniformNames[kUniformCount] = {
-  "u_modelview", "u_projection", "u_normalMatrix", "u_lighting", "u_lightOn", "u_lightAmbient",
-  "u_lightDiffuse", "u_lightSpecular", "u_lightPosition", "u_lightSpotDirection", "u_lightSpot",
-  "u_lightAttenuation", "u_materialAmbient", "u_materialDiffuse", "u_materialSpecular",
-  "u_materialEmission", "u_shininess", "u_modelAmbient", "u_fog", "u_fogMode", "u_fogParams",
-  "u_fogColour", "u_texture", "u_textureMode", "u_sampler", "u_pointSize", "u_pointSmooth",
-  "u_points",
+  "u_modelview", "u_projection", "u_normalMatrix", "u_lightAmbient", "u_lightDiffuse", "u_lightSpecular",
+  "u_lightPosition", "u_lightSpotDirection", "u_lightSpot", "u_lightAttenuation", "u_materialAmbient",
+  "u_materialDiffuse", "u_materialSpecular", "u_materialEmission", "u_shininess", "u_modelAmbient", "u_fogParams",
+  "u_fogColour", "u_sampler", "u_pointSize",
+};
+
+// One program of the layer, for one combination of lights, fog, texture and round points, with
+// the uniform values it was last given (set again only when a draw needs others).
+struct Program {
+  GLuint id = 0;
+  GLint uniforms[kUniformCount] = {};
+  bool loaded = false;  // `last` holds what the program's uniforms are
+  DrawState last;
+};
+
+// Primitives drawn with the same state, gathered into one draw: the triangles, lines or points
+// of each (strips, fans, quads and loops taken apart in the order GL itself takes them).
+struct Batch {
+  GLenum mode = GL_TRIANGLES;
+  DrawState state;
+  std::vector<Vertex> vertices;
 };
 
 struct State {
   bool ready = false;
-  GLuint program = 0;
   GLuint buffer = 0;
   GLuint vertexArray = 0;
-  GLint uniforms[kUniformCount] = {};  // locations, by Uniform
+  std::map<uint32_t, Program> programs;  // by ProgramKey
+  GLuint usedProgram = 0;                // as WebGL last heard (0: not known)
 
   GLenum matrixMode = GL_MODELVIEW;
   Mat4 modelview[kModelviewDepth];
@@ -188,6 +238,12 @@ struct State {
   GLenum polygonMode = GL_FILL;
   bool scissor = false;
   GLint scissorBox[4] = {0, 0, 0, 0};
+  // WebGL's own switches and values as last passed on (a change ends the batch drawn with the
+  // old). The context may come with others' settings (the launcher's): unknown ones are none.
+  std::map<GLenum, bool> caps;
+  GLenum blend[2] = {GL_NONE, GL_NONE};
+  GLenum depthFunc = GL_NONE;
+  GLfloat lineWidth = -1.0f;
 
   // the vertex being built
   float colour[4] = {1, 1, 1, 1};
@@ -196,7 +252,8 @@ struct State {
   bool inBegin = false;
   GLenum primitive = GL_TRIANGLES;
   std::vector<Vertex> vertices;
-  std::vector<Vertex> scratch;
+
+  Batch batch;  // drawn when the state changes, or before anything reads or shows the frame
 
   // textures: name -> base format of its level 0 (an alpha-only picture modulates differently)
   GLuint boundTexture = 0;
@@ -212,9 +269,10 @@ struct State {
 
 State gl;
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const std::string& source) {
   GLuint shader = emscripten_glCreateShader(type);
-  emscripten_glShaderSource(shader, 1, &source, nullptr);
+  const char* text = source.c_str();
+  emscripten_glShaderSource(shader, 1, &text, nullptr);
   emscripten_glCompileShader(shader);
   GLint ok = 0;
   emscripten_glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -233,23 +291,6 @@ void Ready() {
   for (Mat4& m : gl.projection) m = Identity();
   gl.lights[0].diffuse[0] = gl.lights[0].diffuse[1] = gl.lights[0].diffuse[2] = 1.0f;
   gl.lights[0].specular[0] = gl.lights[0].specular[1] = gl.lights[0].specular[2] = 1.0f;
-  GLuint program = emscripten_glCreateProgram();
-  emscripten_glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexShader));
-  emscripten_glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
-  emscripten_glBindAttribLocation(program, 0, "a_position");
-  emscripten_glBindAttribLocation(program, 1, "a_colour");
-  emscripten_glBindAttribLocation(program, 2, "a_tex");
-  emscripten_glBindAttribLocation(program, 3, "a_normal");
-  emscripten_glLinkProgram(program);
-  GLint ok = 0;
-  emscripten_glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    emscripten_glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    std::fprintf(stderr, "web GL: the program did not link: %s\n", log);
-  }
-  gl.program = program;
-  for (int u = 0; u < kUniformCount; ++u) gl.uniforms[u] = emscripten_glGetUniformLocation(program, kUniformNames[u]);
   emscripten_glGenBuffers(1, &gl.buffer);
   emscripten_glGenVertexArrays(1, &gl.vertexArray);
   emscripten_glBindVertexArray(gl.vertexArray);
@@ -261,6 +302,69 @@ void Ready() {
   emscripten_glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
   for (GLuint i = 0; i < 4; ++i) emscripten_glEnableVertexAttribArray(i);
   emscripten_glBindVertexArray(0);
+  emscripten_glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// What a draw of `state` needs of its program: bit 0 lighting, bits 1-8 the lights on, 9-16
+// which of them are positional, 17-24 which are spot lights; 25-26 the fog mode, 27-28 the
+// texture mode, 29 round points.
+uint32_t ProgramKey(const DrawState& state) {
+  uint32_t key = 0;
+  if (state.lighting) {
+    key |= 1u;
+    for (int i = 0; i < kLights; ++i) {
+      const Light& l = state.lights[i];
+      if (!l.on) continue;
+      key |= 1u << (1 + i);
+      if (l.position[3] != 0.0f) key |= 1u << (9 + i);
+      if (l.spotCutoff != 180.0f) key |= 1u << (17 + i);
+    }
+  }
+  key |= static_cast<uint32_t>(state.fog) << 25;
+  key |= static_cast<uint32_t>(state.texture) << 27;
+  if (state.pointSmooth) key |= 1u << 29;
+  return key;
+}
+
+Program& ProgramFor(uint32_t key) {
+  auto found = gl.programs.find(key);
+  if (found != gl.programs.end()) return found->second;
+  std::string defines = "#version 300 es\n";
+  defines += "#define LIGHTING " + std::to_string(key & 1u) + "\n";
+  defines += "#define FOG " + std::to_string((key >> 25) & 3u) + "\n";
+  defines += "#define TEXTURE " + std::to_string((key >> 27) & 3u) + "\n";
+  defines += "#define POINT_SMOOTH " + std::to_string((key >> 29) & 1u) + "\n";
+  // The lights that are on, each with its kind, where the vertex shader says LIGHTS.
+  std::string lights;
+  for (int i = 0; i < kLights; ++i) {
+    if (!(key & (1u << (1 + i)))) continue;
+    lights += "c += LightTerm(" + std::to_string(i) + ", n, v, " + ((key & (1u << (9 + i))) ? "true" : "false") +
+              ", " + ((key & (1u << (17 + i))) ? "true" : "false") + ");\n  ";
+  }
+  std::string vertex = kVertexShader;
+  vertex.replace(vertex.find("LIGHTS"), 6, lights);
+  Program& program = gl.programs[key];
+  GLuint id = emscripten_glCreateProgram();
+  emscripten_glAttachShader(id, Compile(GL_VERTEX_SHADER, defines + vertex));
+  emscripten_glAttachShader(id, Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader));
+  emscripten_glBindAttribLocation(id, 0, "a_position");
+  emscripten_glBindAttribLocation(id, 1, "a_colour");
+  emscripten_glBindAttribLocation(id, 2, "a_tex");
+  emscripten_glBindAttribLocation(id, 3, "a_normal");
+  emscripten_glLinkProgram(id);
+  GLint ok = 0;
+  emscripten_glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    emscripten_glGetProgramInfoLog(id, sizeof log, nullptr, log);
+    std::fprintf(stderr, "web GL: the program did not link: %s\n", log);
+  }
+  program.id = id;
+  for (int u = 0; u < kUniformCount; ++u) program.uniforms[u] = emscripten_glGetUniformLocation(id, kUniformNames[u]);
+  emscripten_glUseProgram(id);
+  gl.usedProgram = id;
+  emscripten_glUniform1i(program.uniforms[kUSampler], 0);
+  return program;
 }
 
 Mat4& Current() {
@@ -283,141 +387,212 @@ bool Record(ListOp::Kind kind, std::initializer_list<float> args = {}, GLenum e 
   return true;
 }
 
-void Upload() {
-  Ready();
-  emscripten_glUseProgram(gl.program);
+// The state a draw of `mode` (GL_TRIANGLES, GL_LINES or GL_POINTS) reads now.
+void Snapshot(GLenum mode, DrawState* s) {
+  std::memset(s, 0, sizeof *s);
   const Mat4& mv = gl.modelview[gl.modelviewTop];
-  emscripten_glUniformMatrix4fv(gl.uniforms[kUModelview], 1, GL_FALSE, mv.m);
-  emscripten_glUniformMatrix4fv(gl.uniforms[kUProjection], 1, GL_FALSE, gl.projection[gl.projectionTop].m);
-  emscripten_glUniform1i(gl.uniforms[kULighting], gl.lighting ? 1 : 0);
+  std::memcpy(s->modelview, mv.m, sizeof s->modelview);
+  std::memcpy(s->projection, gl.projection[gl.projectionTop].m, sizeof s->projection);
   if (gl.lighting) {
-    float normal[9];
-    NormalMatrix(mv, normal);
-    emscripten_glUniformMatrix3fv(gl.uniforms[kUNormalMatrix], 1, GL_FALSE, normal);
-    float on[kLights], ambient[4 * kLights], diffuse[4 * kLights], specular[4 * kLights], position[4 * kLights],
-        spotDirection[4 * kLights], spot[4 * kLights], attenuation[3 * kLights];
-    for (int i = 0; i < kLights; ++i) {
-      const Light& l = gl.lights[i];
-      on[i] = l.on ? 1.0f : 0.0f;
-      std::memcpy(ambient + 4 * i, l.ambient, sizeof l.ambient);
-      std::memcpy(diffuse + 4 * i, l.diffuse, sizeof l.diffuse);
-      std::memcpy(specular + 4 * i, l.specular, sizeof l.specular);
-      std::memcpy(position + 4 * i, l.position, sizeof l.position);
-      std::memcpy(spotDirection + 4 * i, l.spotDirection, 3 * sizeof(float));
-      spotDirection[4 * i + 3] = std::cos(l.spotCutoff * 3.14159265358979f / 180.0f);
-      spot[4 * i] = l.spotExponent;
-      spot[4 * i + 1] = l.spotCutoff != 180.0f ? 1.0f : 0.0f;
-      spot[4 * i + 2] = spot[4 * i + 3] = 0.0f;
-      std::memcpy(attenuation + 3 * i, l.attenuation, sizeof l.attenuation);
-    }
-    emscripten_glUniform1fv(gl.uniforms[kULightOn], kLights, on);
-    emscripten_glUniform4fv(gl.uniforms[kULightAmbient], kLights, ambient);
-    emscripten_glUniform4fv(gl.uniforms[kULightDiffuse], kLights, diffuse);
-    emscripten_glUniform4fv(gl.uniforms[kULightSpecular], kLights, specular);
-    emscripten_glUniform4fv(gl.uniforms[kULightPosition], kLights, position);
-    emscripten_glUniform4fv(gl.uniforms[kULightSpotDirection], kLights, spotDirection);
-    emscripten_glUniform4fv(gl.uniforms[kULightSpot], kLights, spot);
-    emscripten_glUniform3fv(gl.uniforms[kULightAttenuation], kLights, attenuation);
-    emscripten_glUniform4fv(gl.uniforms[kUMaterialAmbient], 1, gl.materialAmbient);
-    emscripten_glUniform4fv(gl.uniforms[kUMaterialDiffuse], 1, gl.materialDiffuse);
-    emscripten_glUniform4fv(gl.uniforms[kUMaterialSpecular], 1, gl.materialSpecular);
-    emscripten_glUniform4fv(gl.uniforms[kUMaterialEmission], 1, gl.materialEmission);
-    emscripten_glUniform1f(gl.uniforms[kUShininess], gl.shininess);
-    emscripten_glUniform4fv(gl.uniforms[kUModelAmbient], 1, gl.modelAmbient);
+    s->lighting = 1;
+    for (int i = 0; i < kLights; ++i)
+      if (gl.lights[i].on) s->lights[i] = gl.lights[i];
+    std::memcpy(s->materialAmbient, gl.materialAmbient, sizeof s->materialAmbient);
+    std::memcpy(s->materialDiffuse, gl.materialDiffuse, sizeof s->materialDiffuse);
+    std::memcpy(s->materialSpecular, gl.materialSpecular, sizeof s->materialSpecular);
+    std::memcpy(s->materialEmission, gl.materialEmission, sizeof s->materialEmission);
+    s->shininess = gl.shininess;
+    std::memcpy(s->modelAmbient, gl.modelAmbient, sizeof s->modelAmbient);
   }
-  emscripten_glUniform1i(gl.uniforms[kUFog], gl.fog ? 1 : 0);
   if (gl.fog) {
-    emscripten_glUniform1i(gl.uniforms[kUFogMode], gl.fogMode == GL_LINEAR ? 0 : gl.fogMode == GL_EXP ? 1 : 2);
-    const float params[3] = {gl.fogStart, gl.fogEnd, gl.fogDensity};
-    emscripten_glUniform3fv(gl.uniforms[kUFogParams], 1, params);
-    emscripten_glUniform4fv(gl.uniforms[kUFogColour], 1, gl.fogColour);
+    s->fog = gl.fogMode == GL_LINEAR ? 1 : gl.fogMode == GL_EXP ? 2 : 3;
+    s->fogParams[0] = gl.fogStart;
+    s->fogParams[1] = gl.fogEnd;
+    s->fogParams[2] = gl.fogDensity;
+    std::memcpy(s->fogColour, gl.fogColour, sizeof s->fogColour);
   }
-  const bool textured = gl.texture2d && gl.boundTexture != 0;
-  emscripten_glUniform1i(gl.uniforms[kUTexture], textured ? 1 : 0);
-  if (textured) {
+  if (gl.texture2d && gl.boundTexture != 0) {
     auto format = gl.textureFormats.find(gl.boundTexture);
-    emscripten_glUniform1i(gl.uniforms[kUTextureMode], format != gl.textureFormats.end() && format->second == GL_ALPHA ? 1 : 0);
-    emscripten_glUniform1i(gl.uniforms[kUSampler], 0);
-    emscripten_glActiveTexture(GL_TEXTURE0);
+    s->texture = format != gl.textureFormats.end() && format->second == GL_ALPHA ? 2 : 1;
   }
-  emscripten_glUniform1f(gl.uniforms[kUPointSize], gl.pointSize);
-  emscripten_glUniform1i(gl.uniforms[kUPointSmooth], gl.pointSmooth ? 1 : 0);
+  s->pointSize = gl.pointSize;
+  s->pointSmooth = mode == GL_POINTS && gl.pointSmooth ? 1 : 0;
 }
 
-void Draw(GLenum mode, const std::vector<Vertex>& vertices) {
-  if (vertices.empty()) return;
-  Upload();
-  emscripten_glUniform1i(gl.uniforms[kUPoints], mode == GL_POINTS ? 1 : 0);
+bool Differ(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) != 0; }
+
+// Gives `program` the uniforms of `s` that differ from what it holds.
+void Uniforms(Program& program, const DrawState& s) {
+  DrawState& last = program.last;
+  const bool all = !program.loaded;
+  const GLint* u = program.uniforms;
+  const bool modelview = all || Differ(s.modelview, last.modelview, sizeof s.modelview);
+  if (modelview) emscripten_glUniformMatrix4fv(u[kUModelview], 1, GL_FALSE, s.modelview);
+  if (all || Differ(s.projection, last.projection, sizeof s.projection))
+    emscripten_glUniformMatrix4fv(u[kUProjection], 1, GL_FALSE, s.projection);
+  if (s.lighting) {
+    if (modelview) {
+      Mat4 mv;
+      std::memcpy(mv.m, s.modelview, sizeof mv.m);
+      float normal[9];
+      NormalMatrix(mv, normal);
+      emscripten_glUniformMatrix3fv(u[kUNormalMatrix], 1, GL_FALSE, normal);
+    }
+    if (all || Differ(s.lights, last.lights, sizeof s.lights)) {
+      float ambient[4 * kLights], diffuse[4 * kLights], specular[4 * kLights], position[4 * kLights],
+          spotDirection[4 * kLights], spot[4 * kLights], attenuation[3 * kLights];
+      for (int i = 0; i < kLights; ++i) {
+        const Light& l = s.lights[i];
+        std::memcpy(ambient + 4 * i, l.ambient, sizeof l.ambient);
+        std::memcpy(diffuse + 4 * i, l.diffuse, sizeof l.diffuse);
+        std::memcpy(specular + 4 * i, l.specular, sizeof l.specular);
+        std::memcpy(position + 4 * i, l.position, sizeof l.position);
+        std::memcpy(spotDirection + 4 * i, l.spotDirection, 3 * sizeof(float));
+        spotDirection[4 * i + 3] = std::cos(l.spotCutoff * 3.14159265358979f / 180.0f);
+        spot[4 * i] = l.spotExponent;
+        spot[4 * i + 1] = spot[4 * i + 2] = spot[4 * i + 3] = 0.0f;
+        std::memcpy(attenuation + 3 * i, l.attenuation, sizeof l.attenuation);
+      }
+      emscripten_glUniform4fv(u[kULightAmbient], kLights, ambient);
+      emscripten_glUniform4fv(u[kULightDiffuse], kLights, diffuse);
+      emscripten_glUniform4fv(u[kULightSpecular], kLights, specular);
+      emscripten_glUniform4fv(u[kULightPosition], kLights, position);
+      emscripten_glUniform4fv(u[kULightSpotDirection], kLights, spotDirection);
+      emscripten_glUniform4fv(u[kULightSpot], kLights, spot);
+      emscripten_glUniform3fv(u[kULightAttenuation], kLights, attenuation);
+    }
+    const size_t material = offsetof(DrawState, modelAmbient) + sizeof s.modelAmbient - offsetof(DrawState, materialAmbient);
+    if (all || Differ(s.materialAmbient, last.materialAmbient, material)) {
+      emscripten_glUniform4fv(u[kUMaterialAmbient], 1, s.materialAmbient);
+      emscripten_glUniform4fv(u[kUMaterialDiffuse], 1, s.materialDiffuse);
+      emscripten_glUniform4fv(u[kUMaterialSpecular], 1, s.materialSpecular);
+      emscripten_glUniform4fv(u[kUMaterialEmission], 1, s.materialEmission);
+      emscripten_glUniform1f(u[kUShininess], s.shininess);
+      emscripten_glUniform4fv(u[kUModelAmbient], 1, s.modelAmbient);
+    }
+  }
+  if (s.fog) {
+    if (all || Differ(s.fogParams, last.fogParams, sizeof s.fogParams))
+      emscripten_glUniform3fv(u[kUFogParams], 1, s.fogParams);
+    if (all || Differ(s.fogColour, last.fogColour, sizeof s.fogColour))
+      emscripten_glUniform4fv(u[kUFogColour], 1, s.fogColour);
+  }
+  if (all || s.pointSize != last.pointSize) emscripten_glUniform1f(u[kUPointSize], s.pointSize);
+  last = s;
+  program.loaded = true;
+}
+
+// Draws the gathered batch, if any.
+void Settle() {
+  Batch& b = gl.batch;
+  if (b.vertices.empty()) return;
+  Ready();
+  Program& program = ProgramFor(ProgramKey(b.state));
+  if (gl.usedProgram != program.id) {
+    emscripten_glUseProgram(program.id);
+    gl.usedProgram = program.id;
+  }
+  Uniforms(program, b.state);
+  if (b.state.texture) emscripten_glActiveTexture(GL_TEXTURE0);
   emscripten_glBindVertexArray(gl.vertexArray);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, gl.buffer);
-  emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                          GL_STREAM_DRAW);
-  emscripten_glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+  emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)),
+                          b.vertices.data(), GL_STREAM_DRAW);
+  emscripten_glDrawArrays(b.mode, 0, static_cast<GLsizei>(b.vertices.size()));
   emscripten_glBindVertexArray(0);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, 0);
+  b.vertices.clear();
 }
 
-// The outline of each polygon of a primitive, as the desktop pipeline draws it in line mode.
-void Outline(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>* lines) {
-  auto edge = [&](size_t a, size_t b) {
-    lines->push_back(v[a]);
-    lines->push_back(v[b]);
-  };
+// Adds the primitive just ended (its vertices in gl.vertices) to the batch, as GL_TRIANGLES,
+// GL_LINES or GL_POINTS; a batch of other state or another kind is drawn first.
+void Gather() {
+  const std::vector<Vertex>& v = gl.vertices;
   const size_t n = v.size();
-  switch (mode) {
-    case GL_TRIANGLES:
-      for (size_t i = 0; i + 2 < n; i += 3) edge(i, i + 1), edge(i + 1, i + 2), edge(i + 2, i);
-      break;
-    case GL_TRIANGLE_STRIP:
-      for (size_t i = 0; i + 2 < n; ++i) edge(i, i + 1), edge(i + 1, i + 2), edge(i + 2, i);
-      break;
-    case GL_TRIANGLE_FAN:
-      for (size_t i = 1; i + 1 < n; ++i) edge(0, i), edge(i, i + 1), edge(i + 1, 0);
-      break;
-    case GL_QUADS:
-      for (size_t i = 0; i + 3 < n; i += 4) edge(i, i + 1), edge(i + 1, i + 2), edge(i + 2, i + 3), edge(i + 3, i);
-      break;
-    case GL_QUAD_STRIP:
-      for (size_t i = 0; i + 3 < n; i += 2) edge(i, i + 1), edge(i + 1, i + 3), edge(i + 3, i + 2), edge(i + 2, i);
-      break;
-    case GL_POLYGON:
-      for (size_t i = 0; i < n; ++i) edge(i, (i + 1) % n);
-      break;
-    default: break;
-  }
-}
-
-void Flush() {
-  std::vector<Vertex>& v = gl.vertices;
-  const GLenum mode = gl.primitive;
+  GLenum mode = gl.primitive;
   const bool polygon = mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN ||
                        mode == GL_QUADS || mode == GL_QUAD_STRIP || mode == GL_POLYGON;
-  gl.scratch.clear();
-  if (polygon && gl.polygonMode == GL_LINE) {
-    Outline(mode, v, &gl.scratch);
-    Draw(GL_LINES, gl.scratch);
-  } else if (polygon && gl.polygonMode == GL_POINT) {
-    Draw(GL_POINTS, v);
-  } else if (mode == GL_QUADS) {
-    for (size_t i = 0; i + 3 < v.size(); i += 4) {
-      const size_t order[6] = {i, i + 1, i + 2, i, i + 2, i + 3};
-      for (size_t k : order) gl.scratch.push_back(v[k]);
-    }
-    Draw(GL_TRIANGLES, gl.scratch);
-  } else if (mode == GL_QUAD_STRIP) {
-    Draw(GL_TRIANGLE_STRIP, v);
-  } else if (mode == GL_POLYGON) {
-    Draw(GL_TRIANGLE_FAN, v);
-  } else {
-    Draw(mode, v);
+  GLenum kind = GL_TRIANGLES;
+  if (polygon && gl.polygonMode == GL_LINE) kind = GL_LINES;
+  else if (mode == GL_POINTS || (polygon && gl.polygonMode == GL_POINT)) kind = GL_POINTS;
+  else if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) kind = GL_LINES;
+  DrawState state;
+  Snapshot(kind, &state);
+  Batch& b = gl.batch;
+  if (!b.vertices.empty() && (b.mode != kind || Differ(&b.state, &state, sizeof state))) Settle();
+  if (b.vertices.empty()) {
+    b.mode = kind;
+    b.state = state;
   }
-  v.clear();
+  std::vector<Vertex>& out = b.vertices;
+  auto put = [&](size_t k) { out.push_back(v[k]); };
+  auto edge = [&](size_t a, size_t c) { put(a), put(c); };
+  auto triangle = [&](size_t a, size_t c, size_t d) { put(a), put(c), put(d); };
+  if (kind == GL_POINTS) {
+    for (size_t i = 0; i < n; ++i) put(i);
+  } else if (kind == GL_LINES && !polygon) {
+    // The outline of each polygon is below; these are the line primitives.
+    if (mode == GL_LINES) {
+      for (size_t i = 0; i + 1 < n; i += 2) edge(i, i + 1);
+    } else if (n >= 2) {
+      for (size_t i = 0; i + 1 < n; ++i) edge(i, i + 1);
+      if (mode == GL_LINE_LOOP) edge(n - 1, 0);
+    }
+  } else if (kind == GL_LINES) {
+    // The outline of each polygon, as the desktop pipeline draws it in line mode.
+    switch (mode) {
+      case GL_TRIANGLES:
+        for (size_t i = 0; i + 2 < n; i += 3) edge(i, i + 1), edge(i + 1, i + 2), edge(i + 2, i);
+        break;
+      case GL_TRIANGLE_STRIP:
+        for (size_t i = 0; i + 2 < n; ++i) edge(i, i + 1), edge(i + 1, i + 2), edge(i + 2, i);
+        break;
+      case GL_TRIANGLE_FAN:
+        for (size_t i = 1; i + 1 < n; ++i) edge(0, i), edge(i, i + 1), edge(i + 1, 0);
+        break;
+      case GL_QUADS:
+        for (size_t i = 0; i + 3 < n; i += 4) edge(i, i + 1), edge(i + 1, i + 2), edge(i + 2, i + 3), edge(i + 3, i);
+        break;
+      case GL_QUAD_STRIP:
+        for (size_t i = 0; i + 3 < n; i += 2) edge(i, i + 1), edge(i + 1, i + 3), edge(i + 3, i + 2), edge(i + 2, i);
+        break;
+      case GL_POLYGON:
+        for (size_t i = 0; i < n; ++i) edge(i, (i + 1) % n);
+        break;
+      default: break;
+    }
+  } else {
+    // Filled: each triangle with its corners in the order GL takes them from the primitive
+    // (a strip's odd triangles begin with the second corner; a quad is two triangles sharing
+    // its first and third corners; a polygon is a fan).
+    switch (mode) {
+      case GL_TRIANGLES:
+        for (size_t i = 0; i + 2 < n; i += 3) triangle(i, i + 1, i + 2);
+        break;
+      case GL_TRIANGLE_STRIP:
+      case GL_QUAD_STRIP:
+        for (size_t i = 0; i + 2 < n; ++i) {
+          if (i & 1) triangle(i + 1, i, i + 2);
+          else triangle(i, i + 1, i + 2);
+        }
+        break;
+      case GL_TRIANGLE_FAN:
+      case GL_POLYGON:
+        for (size_t i = 1; i + 1 < n; ++i) triangle(0, i, i + 1);
+        break;
+      case GL_QUADS:
+        for (size_t i = 0; i + 3 < n; i += 4) triangle(i, i + 1, i + 2), triangle(i, i + 2, i + 3);
+        break;
+      default: break;
+    }
+  }
+  gl.vertices.clear();
 }
 
 bool FixedCap(GLenum cap, bool on) {
   if (cap == GL_SCISSOR_TEST) gl.scissor = on;  // noted, and WebGL does it too
   if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) {
-    gl.lights[cap - GL_LIGHT0].on = on;
+    gl.lights[cap - GL_LIGHT0].on = on ? 1 : 0;
     return true;
   }
   switch (cap) {
@@ -429,6 +604,16 @@ bool FixedCap(GLenum cap, bool on) {
   }
 }
 
+// Passes a switch on to WebGL: a change draws the batch first (it was gathered under the old).
+void WebCap(GLenum cap, bool on) {
+  auto known = gl.caps.find(cap);
+  if (known != gl.caps.end() && known->second == on) return;
+  Settle();
+  gl.caps[cap] = on;
+  if (on) emscripten_glEnable(cap);
+  else emscripten_glDisable(cap);
+}
+
 void CallList(GLuint list);
 
 }  // namespace
@@ -437,10 +622,10 @@ extern "C" {
 
 // --- state ------------------------------------------------------------------------------------
 void glEnable(GLenum cap) {
-  if (!FixedCap(cap, true)) emscripten_glEnable(cap);
+  if (!FixedCap(cap, true)) WebCap(cap, true);
 }
 void glDisable(GLenum cap) {
-  if (!FixedCap(cap, false)) emscripten_glDisable(cap);
+  if (!FixedCap(cap, false)) WebCap(cap, false);
 }
 GLboolean glIsEnabled(GLenum cap) {
   if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) return gl.lights[cap - GL_LIGHT0].on;
@@ -449,7 +634,10 @@ GLboolean glIsEnabled(GLenum cap) {
     case GL_FOG: return gl.fog;
     case GL_TEXTURE_2D: return gl.texture2d;
     case GL_POINT_SMOOTH: return gl.pointSmooth;
-    default: return emscripten_glIsEnabled(cap);
+    default: {
+      auto known = gl.caps.find(cap);
+      return known != gl.caps.end() ? known->second : emscripten_glIsEnabled(cap);
+    }
   }
 }
 void glHint(GLenum target, GLenum mode) {
@@ -457,6 +645,7 @@ void glHint(GLenum target, GLenum mode) {
   if (target == GL_GENERATE_MIPMAP_HINT || target == GL_FRAGMENT_SHADER_DERIVATIVE_HINT) emscripten_glHint(target, mode);
 }
 void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  Settle();
   gl.scissorBox[0] = x;
   gl.scissorBox[1] = y;
   gl.scissorBox[2] = width;
@@ -468,10 +657,68 @@ void glPolygonMode(GLenum, GLenum mode) { gl.polygonMode = mode; }
 void glPointSize(GLfloat size) { gl.pointSize = size; }
 void glClearDepth(GLclampd depth) { emscripten_glClearDepthf(static_cast<GLfloat>(depth)); }
 
+// WebGL's own state and the calls that draw, read or show: each draws the batch first, which
+// was gathered under what was set before.
+void glBlendFunc(GLenum sfactor, GLenum dfactor) {
+  if (gl.blend[0] == sfactor && gl.blend[1] == dfactor) return;
+  Settle();
+  gl.blend[0] = sfactor;
+  gl.blend[1] = dfactor;
+  emscripten_glBlendFunc(sfactor, dfactor);
+}
+void glDepthFunc(GLenum func) {
+  if (gl.depthFunc == func) return;
+  Settle();
+  gl.depthFunc = func;
+  emscripten_glDepthFunc(func);
+}
+void glLineWidth(GLfloat width) {
+  if (gl.lineWidth == width) return;
+  Settle();
+  gl.lineWidth = width;
+  emscripten_glLineWidth(width);
+}
+void glDepthMask(GLboolean flag) {
+  Settle();
+  emscripten_glDepthMask(flag);
+}
+void glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) {
+  Settle();
+  emscripten_glColorMask(red, green, blue, alpha);
+}
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  Settle();
+  emscripten_glViewport(x, y, width, height);
+}
+void glClear(GLbitfield mask) {
+  Settle();
+  emscripten_glClear(mask);
+}
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels) {
+  Settle();
+  emscripten_glReadPixels(x, y, width, height, format, type, pixels);
+}
+void glFinish() {
+  Settle();
+  emscripten_glFinish();
+}
+void glFlush() {
+  Settle();
+  emscripten_glFlush();
+}
+void glTexParameteri(GLenum target, GLenum pname, GLint param) {
+  Settle();
+  emscripten_glTexParameteri(target, pname, param);
+}
+void glDeleteTextures(GLsizei n, const GLuint* textures) {
+  Settle();
+  emscripten_glDeleteTextures(n, textures);
+}
+
 void glGetIntegerv(GLenum pname, GLint* data) {
   switch (pname) {
     case GL_MATRIX_MODE: *data = static_cast<GLint>(gl.matrixMode); return;
-    default: emscripten_glGetIntegerv(pname, data);
+    default: Settle(); emscripten_glGetIntegerv(pname, data);
   }
 }
 void glGetFloatv(GLenum pname, GLfloat* data) {
@@ -479,13 +726,15 @@ void glGetFloatv(GLenum pname, GLfloat* data) {
   switch (pname) {
     case GL_MODELVIEW_MATRIX: std::memcpy(data, gl.modelview[gl.modelviewTop].m, 16 * sizeof(float)); return;
     case GL_PROJECTION_MATRIX: std::memcpy(data, gl.projection[gl.projectionTop].m, 16 * sizeof(float)); return;
-    default: emscripten_glGetFloatv(pname, data);
+    default: Settle(); emscripten_glGetFloatv(pname, data);
   }
 }
 
 // --- textures ---------------------------------------------------------------------------------
 void glBindTexture(GLenum target, GLuint texture) {
   if (Record(ListOp::kBindTexture, {static_cast<float>(texture)}, target)) return;
+  if (texture == gl.boundTexture) return;
+  Settle();
   gl.boundTexture = texture;
   emscripten_glBindTexture(target, texture);
 }
@@ -495,6 +744,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
   if (type == GL_UNSIGNED_BYTE && (format == GL_RGB || format == GL_RGBA || format == GL_ALPHA ||
                                    format == GL_LUMINANCE || format == GL_LUMINANCE_ALPHA))
     internalFormat = static_cast<GLint>(format);
+  Settle();
   if (level == 0) gl.textureFormats[gl.boundTexture] = format;
   if (level == 0) gl.textureWidths[gl.boundTexture] = width;
   emscripten_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
@@ -702,7 +952,7 @@ void glBegin(GLenum mode) {
 void glEnd() {
   if (Record(ListOp::kEnd)) return;
   gl.inBegin = false;
-  Flush();
+  Gather();
 }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
   if (Record(ListOp::kVertex, {x, y, z})) return;
@@ -808,4 +1058,9 @@ void CallList(GLuint list) {
 }  // namespace
 
 void WebGlResetState() { gl = State{}; }
+
+void WebGlEndFrame() {
+  Settle();
+  gl.usedProgram = 0;  // others may draw with their own between frames (the launcher)
+}
 
