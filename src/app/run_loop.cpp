@@ -262,7 +262,15 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   if (!RunLoopStartMusic(later)) return 1;
   if (later && !RunLoopCatchUpToStart()) return 1;
   RunLoopChoosePacing();
+  const uint32_t realStart = timeGetTime();
+  const uint64_t framesStart = showSession.frameCount, unitsStart = showSession.now;
   const int32_t code = RunLoopFrames();
+  // What the pacing achieved: held to their periods, the frames' periods add up to no more
+  // than the time that passed; unlimited frames outrun it.
+  Trace("frames: %llu stepped (%llu unseen) in %u ms; their periods add up to %llu ms",
+        static_cast<unsigned long long>(showSession.frameCount - framesStart),
+        static_cast<unsigned long long>(runLoop.framesUnseen), timeGetTime() - realStart,
+        static_cast<unsigned long long>((showSession.now - unitsStart) / showSession.unitsPerMs));
   FreeAllAssets();
   GlWindowClose();
   SettingsSave();

@@ -13,6 +13,9 @@ e2e_under_xvfb() {  # screen, script arguments...
   shift
   local dir number="" server status
   dir=$(mktemp -d)
+  # NOTE: made before the server starts: the background job opens its own redirection only once
+  # it runs, and the first reading below may come sooner.
+  : >"$dir/display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   server=$!
   for _ in $(seq 1 300); do

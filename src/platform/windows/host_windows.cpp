@@ -1,7 +1,7 @@
 // The host services on Windows over SDL: the program owns its loop, so yielding does nothing;
 // sleeps wake within a millisecond; message boxes are Windows' own (MessageBoxW, with the MB_*
 // style the program asks for); the sound outputs are the back-ends they are named after; there
-// is no page; a GUI program borrows its parent's terminal.
+// is no page; a GUI program borrows its parent's terminal; the trace tells the DPI awareness.
 #include <windows.h>
 
 #include <SDL.h>
@@ -12,6 +12,8 @@
 #include "platform/headless_gl.h"
 #include "platform/host.h"
 #include "platform/host_sdl.h"
+#include "platform/trace.h"
+#include "platform/windows/dpi_trace.h"
 #include "platform/windows/utf8.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -48,6 +50,31 @@ void HostSleep(uint32_t ms) {
 }
 
 bool HostWaitEvent(SDL_Event* event, int ms) { return SDL_WaitEventTimeout(event, ms) != 0; }
+
+// [SECTION] DPI
+
+// The system's DPI and whether this thread draws per-monitor aware (v2 as the manifest asks,
+// or v1), or "unaware" (scaled by Windows, blurred). The calls exist from Windows 10 1607 on.
+void TraceDpiAwareness() {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  using GetDpi = UINT(WINAPI*)();
+  using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
+  using SameContexts = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+  auto dpiForSystem = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")));
+  auto threadContext =
+      reinterpret_cast<GetContext>(reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto same = reinterpret_cast<SameContexts>(reinterpret_cast<void*>(GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+  if (!dpiForSystem || !threadContext || !same) {
+    Trace("dpi: unknown before Windows 10");
+    return;
+  }
+  const DPI_AWARENESS_CONTEXT context = threadContext();
+  const char* awareness = same(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ? "per-monitor v2"
+                          : same(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE) ? "per-monitor"
+                          : same(context, DPI_AWARENESS_CONTEXT_SYSTEM_AWARE)      ? "system"
+                                                                                    : "unaware";
+  Trace("dpi: %u, %s aware", dpiForSystem(), awareness);
+}
 
 // [SECTION] Message boxes
 
