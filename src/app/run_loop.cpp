@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/app_state.h"
@@ -212,8 +213,9 @@ void RunLoopChoosePacing() {
   if (!app.limitFps) HostGlSwapInterval(0);
   runLoop.nextFrame = timeGetTime();
   if (runLoop.paced) {
-    Trace("frame pacing: vsync at %d Hz; frames between refreshes are stepped unseen",
-          HostWindowRefreshRate(glWindow.window));
+    const int hz = HostWindowRefreshRate(glWindow.window);
+    const std::string rate = hz > 0 ? " at " + std::to_string(hz) + " Hz" : " (refresh rate unknown)";
+    Trace("frame pacing: vsync%s; frames between refreshes are stepped unseen", rate.c_str());
   } else {
     Trace("frame pacing: %s",
           app.limitFps ? "no vsync; each frame is held to its period" : "none; frames go out as drawn");

@@ -84,7 +84,7 @@ start_program
 click_du "$launcher" 215 29   # "Limit FPS" at (209, 24, 45, 10)
 sleep 0.3
 run_demo 640x480 "full screen"
-wait_log '^frame pacing: (vsync at [0-9]+ Hz|no vsync; each frame is held to its period)' 10 ||
+wait_log '^frame pacing: (vsync( at [0-9]+ Hz| \(refresh rate unknown\))|no vsync; each frame is held to its period)' 10 ||
   fail "the frames are not paced with Limit FPS: $(log_text | grep '^frame pacing')"
 # Once the island is up the 4:3 frame fills the whole 4:3 screen.
 sleep 10
