@@ -60,8 +60,9 @@ awk -v a="$duration" -v b="$seconds" 'BEGIN{d=a-b; if (d<0) d=-d; exit !(d < 0.1
 ffmpeg -v error -i "$work/v.mp4" -f null - 2>"$work/decode.err" || fail "the video does not decode"
 [ ! -s "$work/decode.err" ] || fail "decoding the video reports errors: $(head -3 "$work/decode.err")"
 
-# --- SIGTERM on the sound alone ---------------------------------------------------------------
-start_capture wav --wav "$work/m.wav"
+# --- SIGTERM on a video's sound kept as a WAV -------------------------------------------------
+# (the sound alone draws nothing and is done within seconds: a video keeps the capture going)
+start_capture wav -o "$work/w.mp4" --wav "$work/m.wav"
 kill -TERM "$pid"
 wait_capture
 [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM, not 143"
