@@ -14,20 +14,6 @@ e2e_begin "$@"
 export SDL_AUDIODRIVER=dummy KESTRALUNE_TRACE=1
 settings=$XDG_CONFIG_HOME/kestralune/settings.ini
 
-# Clicks a point of the launcher given in dialog units (1.5 x 1.625 pixels each).
-click_du() {  # window, x, y
-  local px py
-  px=$(awk "BEGIN{printf \"%d\", $2 * 1.5}")
-  py=$(awk "BEGIN{printf \"%d\", $3 * 1.625}")
-  click_px "$1" "$px" "$py"
-}
-click_px() {  # window, x, y
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.4
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-}
 # Mean brightness (0..1) of a region WxH+X+Y of a screenshot.
 mean_of() { convert "$1" -crop "$2" +repage -colorspace gray -format "%[fx:mean]" info:; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a > b)}'; }

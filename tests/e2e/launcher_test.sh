@@ -13,18 +13,6 @@ e2e_under_xvfb 1280x1024x24 "$@"
 e2e_begin "$@"
 export SDL_AUDIODRIVER=dummy
 
-# Clicks a launcher control at its centre, given in dialog units (1.5 x 1.625 pixels each).
-click_du() {  # window, x, y
-  local px py
-  px=$(awk "BEGIN{printf \"%d\", $2 * 1.5}")
-  py=$(awk "BEGIN{printf \"%d\", $3 * 1.625}")
-  xdotool mousemove --window "$1" "$px" "$py"
-  sleep 0.4
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-}
-
 # The colour of pixel X,Y of a picture, as #RRGGBB.
 pixel_of() {  # picture, x, y
   convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk 'NR == 2 {print $3}'

@@ -67,6 +67,20 @@ fail() {
   exit 1
 }
 
+# Clicks at X,Y pixels of a window, as a hand does: move, a pause, press, release.
+click_px() {  # window, x, y
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.4
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+}
+
+# Clicks a launcher control at X,Y given in dialog units (1.5 x 1.625 pixels each).
+click_du() {  # window, x, y
+  click_px "$1" "$(awk "BEGIN{printf \"%d\", $2 * 1.5}")" "$(awk "BEGIN{printf \"%d\", $3 * 1.625}")"
+}
+
 wait_window() {  # name, seconds -> window id
   local id=""
   for _ in $(seq 1 $(( $2 * 10 ))); do

@@ -24,16 +24,6 @@ cd "$work"
 users=$WINEPREFIX/drive_c/users
 find "$users" -path '*/Kestralune/settings.ini' -delete 2>/dev/null || true
 
-click_du() {  # window, x, y in dialog units (1.5 x 1.625 pixels each)
-  click_px "$1" "$(awk "BEGIN{printf \"%d\", $2 * 1.5}")" "$(awk "BEGIN{printf \"%d\", $3 * 1.625}")"
-}
-click_px() {  # window, x, y
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.4
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-}
 # The program's trace so far, its lines without the CR that Windows' text mode ends them with.
 log_text() { tr -d '\r' <"$work/run.log"; }
 wait_log() {  # pattern, seconds
