@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,9 @@ void emscripten_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean tran
 void emscripten_glGenBuffers(GLsizei n, GLuint* buffers);
 void emscripten_glBindBuffer(GLenum target, GLuint buffer);
 void emscripten_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+void emscripten_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
+void emscripten_glDisableVertexAttribArray(GLuint index);
+void emscripten_glVertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 void emscripten_glGenVertexArrays(GLsizei n, GLuint* arrays);
 void emscripten_glBindVertexArray(GLuint array);
 void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
@@ -210,10 +214,23 @@ struct Batch {
   std::vector<Vertex> vertices;
 };
 
+// A vertex buffer of the ring the batches are drawn from, with the bytes it holds room for.
+struct RingBuffer {
+  GLuint id = 0;
+  size_t capacity = 0;
+};
+// Each draw takes the next buffer of the ring: by the time a buffer comes round again the
+// rasteriser is long done with what it held, so writing it neither waits for it nor makes the
+// driver allocate afresh (as replacing one buffer's store at every draw does).
+constexpr int kRingBuffers = 32;
+
 struct State {
   bool ready = false;
-  GLuint buffer = 0;
+  RingBuffer ring[kRingBuffers];
+  int ringNext = 0;
   GLuint vertexArray = 0;
+  uint32_t arraysOn = 0;       // the vertex arrays enabled in vertexArray, by attribute
+  std::vector<float> packed;   // a batch's vertices with only the attributes its program reads
   std::map<uint32_t, Program> programs;  // by ProgramKey
   GLuint usedProgram = 0;                // as WebGL last heard (0: not known)
 
@@ -291,18 +308,31 @@ void Ready() {
   for (Mat4& m : gl.projection) m = Identity();
   gl.lights[0].diffuse[0] = gl.lights[0].diffuse[1] = gl.lights[0].diffuse[2] = 1.0f;
   gl.lights[0].specular[0] = gl.lights[0].specular[1] = gl.lights[0].specular[2] = 1.0f;
-  emscripten_glGenBuffers(1, &gl.buffer);
+  for (RingBuffer& buffer : gl.ring) emscripten_glGenBuffers(1, &buffer.id);
   emscripten_glGenVertexArrays(1, &gl.vertexArray);
-  emscripten_glBindVertexArray(gl.vertexArray);
-  emscripten_glBindBuffer(GL_ARRAY_BUFFER, gl.buffer);
-  const GLsizei stride = sizeof(Vertex);
-  emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  emscripten_glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, colour)));
-  emscripten_glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, tex)));
-  emscripten_glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  for (GLuint i = 0; i < 4; ++i) emscripten_glEnableVertexAttribArray(i);
-  emscripten_glBindVertexArray(0);
-  emscripten_glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// The attributes a batch's program reads (bit per attribute: 0 position, 1 colour, 2 texture
+// coordinate, 3 normal): the colour only unlit, the normal only lit, the texture coordinate
+// only textured. An attribute not sent is read as its constant, which no program uses.
+uint32_t AttributesRead(const DrawState& s) {
+  return 1u | (s.lighting ? 8u : 2u) | (s.texture ? 4u : 0u);
+}
+
+// Packs the batch's vertices with the attributes in `read` only; the floats a vertex takes.
+int Pack(const std::vector<Vertex>& vertices, uint32_t read, std::vector<float>* out) {
+  const int floats = 3 + ((read & 2u) ? 4 : 0) + ((read & 4u) ? 2 : 0) + ((read & 8u) ? 3 : 0);
+  out->resize(vertices.size() * static_cast<size_t>(floats));
+  float* o = out->data();
+  for (const Vertex& v : vertices) {
+    // NOTE: every vertex is made by glVertex3f, whose w is 1: the shader's default for a
+    // position given three coordinates.
+    *o++ = v.position[0], *o++ = v.position[1], *o++ = v.position[2];
+    if (read & 2u) std::memcpy(o, v.colour, sizeof v.colour), o += 4;
+    if (read & 4u) std::memcpy(o, v.tex, sizeof v.tex), o += 2;
+    if (read & 8u) std::memcpy(o, v.normal, sizeof v.normal), o += 3;
+  }
+  return floats;
 }
 
 // What a draw of `state` needs of its program: bit 0 lighting, bits 1-8 the lights on, 9-16
@@ -494,11 +524,41 @@ void Settle() {
   }
   Uniforms(program, b.state);
   if (b.state.texture) emscripten_glActiveTexture(GL_TEXTURE0);
+  const uint32_t read = AttributesRead(b.state);
+  const int floats = Pack(b.vertices, read, &gl.packed);
+  const size_t bytes = gl.packed.size() * sizeof(float);
+  RingBuffer& buffer = gl.ring[gl.ringNext];
+  gl.ringNext = (gl.ringNext + 1) % kRingBuffers;
   emscripten_glBindVertexArray(gl.vertexArray);
-  emscripten_glBindBuffer(GL_ARRAY_BUFFER, gl.buffer);
-  emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)),
-                          b.vertices.data(), GL_STREAM_DRAW);
-  emscripten_glDrawArrays(b.mode, 0, static_cast<GLsizei>(b.vertices.size()));
+  emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+  if (bytes > buffer.capacity) {
+    // Room for a little more than this batch, so that one a little larger next time fits too.
+    buffer.capacity = std::max<size_t>(bytes + bytes / 4, 64 * 1024);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity), nullptr, GL_STREAM_DRAW);
+  }
+  emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), gl.packed.data());
+  const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+  size_t offset = 0;
+  static constexpr GLint kSizes[4] = {3, 4, 2, 3};
+  for (GLuint a = 0; a < 4; ++a) {
+    const bool on = (read >> a) & 1u;
+    if (on) {
+      emscripten_glVertexAttribPointer(a, kSizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+      offset += static_cast<size_t>(kSizes[a]) * sizeof(float);
+    }
+    if (on == (((gl.arraysOn >> a) & 1u) != 0)) continue;
+    if (on) emscripten_glEnableVertexAttribArray(a);
+    else emscripten_glDisableVertexAttribArray(a);
+  }
+  gl.arraysOn = read;
+  // NOTE: drawn in parts: Mesa's software vertex pipeline goes over all of a draw's vertices
+  // again each time its own buffer of output primitives fills (a profile of the fog landscape
+  // showed it as the GPU process's busiest loop), so one draw costs with the square of its size.
+  // A part ends on a whole primitive: 768 is a multiple of 2 and of 3.
+  constexpr size_t kPart = 768;
+  const size_t count = b.vertices.size();
+  for (size_t first = 0; first < count; first += kPart)
+    emscripten_glDrawArrays(b.mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min(kPart, count - first)));
   emscripten_glBindVertexArray(0);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, 0);
   b.vertices.clear();
