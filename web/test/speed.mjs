@@ -1,12 +1,14 @@
 // The page's speed against the native program's, side by side on the same rasteriser (Mesa's
 // llvmpipe: the page draws through Chromium's ANGLE on the system GL, --use-angle=gl-egl).
 //
-// The page cannot show more frames than the browser's animation frames (60 a second here, with
-// no flag that lifts it), while the native program draws as fast as it can; a frame rate alone
-// would compare the browser's cap with the native speed. So both sides are measured in drawn
-// frames per CPU second: every CPU second the drawing costs (the page: all of Chromium's
-// processes, its GPU process with llvmpipe's threads included; the native side: the capture
-// tool's whole process with llvmpipe's threads), while the show plays the same stretch
+// The page cannot show more frames than the browser's animation frames (60 a second here), while
+// the native program draws as fast as it can; a frame rate alone would compare the browser's cap
+// with the native speed. (--disable-frame-rate-limit with --disable-gpu-vsync lifts the cap, but
+// then Chromium's display compositor polls without pause and takes a whole core of the machine
+// from the page's drawing, so the page is measured at its usual cap.) So both sides are
+// measured in drawn frames per CPU second: every CPU second the drawing costs (the page: all of
+// Chromium's processes, its GPU process with llvmpipe's threads included; the native side: the
+// capture tool's whole process with llvmpipe's threads), while the show plays the same stretch
 // [FROM, TO) of the same section at 640 x 480 (32-bit, unscaled), every frame drawn, the music
 // decoded with it. The frames a second each side drew are printed too.
 //
