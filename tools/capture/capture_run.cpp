@@ -444,11 +444,12 @@ int RunCapture(const CaptureOptions& o) {
   const PictureFilter wanted = WantedPictures(&c);
   // A still or the start of a segment is the next frame seen: the frames before it that no
   // chain of pictures carries to it draw nothing.
-  // The sound alone sees no frame at all.
+  // The sound alone sees no frame at all. A benchmark presenting at a refresh rate sees frames
+  // as the paced run loop does: what a frame between refreshes leaves, the next frame reads.
   static const ShowPosition kNoPictureSeen{kSongCount + 1, 0, 0};
   if (wanted && c.out.still && o.hasAt) showSession.nextSeen = &o.at;
   else if (wanted && c.out.video) showSession.nextSeen = &o.from;
-  else if (wanted && !c.out.still) showSession.nextSeen = &kNoPictureSeen;
+  else if (wanted && !c.out.still && !o.bench) showSession.nextSeen = &kNoPictureSeen;
   // A still has no sound: the music only has to keep its positions. A video or a WAV is
   // listened to from --from on.
   if (c.out.still && c.out.wavPath.empty()) SoundSetUnheard(true);
