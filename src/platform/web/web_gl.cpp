@@ -62,7 +62,6 @@ void emscripten_glBindBuffer(GLenum target, GLuint buffer);
 void emscripten_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
 void emscripten_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
 void emscripten_glDisableVertexAttribArray(GLuint index);
-void emscripten_glVertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 void emscripten_glGenVertexArrays(GLsizei n, GLuint* arrays);
 void emscripten_glBindVertexArray(GLuint array);
 void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
@@ -147,7 +146,7 @@ struct Light {
 };
 
 struct Vertex {
-  float position[4];
+  float position[3];  // w is 1: the shader's default for a position given three coordinates
   float colour[4];
   float tex[2];
   float normal[3];
@@ -325,8 +324,6 @@ int Pack(const std::vector<Vertex>& vertices, uint32_t read, std::vector<float>*
   out->resize(vertices.size() * static_cast<size_t>(floats));
   float* o = out->data();
   for (const Vertex& v : vertices) {
-    // NOTE: every vertex is made by glVertex3f, whose w is 1: the shader's default for a
-    // position given three coordinates.
     *o++ = v.position[0], *o++ = v.position[1], *o++ = v.position[2];
     if (read & 2u) std::memcpy(o, v.colour, sizeof v.colour), o += 4;
     if (read & 4u) std::memcpy(o, v.tex, sizeof v.tex), o += 2;
@@ -1021,7 +1018,6 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
   v.position[0] = x;
   v.position[1] = y;
   v.position[2] = z;
-  v.position[3] = 1.0f;
   std::memcpy(v.colour, gl.colour, sizeof v.colour);
   std::memcpy(v.tex, gl.tex, sizeof v.tex);
   std::memcpy(v.normal, gl.normal, sizeof v.normal);
