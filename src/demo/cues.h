@@ -35,6 +35,9 @@ enum CueOverlay : uint8_t {
 enum LastFrameUse : uint8_t {
   kClears,        // nothing: it clears colour and depth first
   kReadsDepth,    // it clears the colour but draws against the depth left behind
+  // As kReadsDepth, but every frame of the cue clears the depth part-way through itself: of the
+  // frame before, only what it drew after that clear is read.
+  kReadsDepthAfterClear,
   kReadsPicture,  // it draws over the colour (and depth) left behind
 };
 
@@ -69,29 +72,29 @@ constexpr uint32_t kCueEnd = UINT32_MAX;
 // (-1, as unsigned past every order) lands in the last one. In the first song that cue draws
 // nothing and leaves the frame period.
 inline constexpr Cue kCues[] = {
-    // song, orders  ms  scene             split              overlay     from      last frame     name
-    {1, 0,  1,        0, IntroScene,       {},                kNoOverlay, {},       kClears,       "intro"},
-    {1, 2,  7,       10, OstrvoScene,      {},                kNoOverlay, {},       kClears,       "OstrvoScene"},
-    {1, 8,  11,      10, TunBeeScene,      {},                kNoOverlay, {},       kReadsPicture, "TunBeeScene"},
-    {1, 12, 14,      10, ZbrlStretchScene, {},                kNoOverlay, {},       kClears,       "ZbrlStretchScene"},
-    {1, 15, 18,       6, LandBeeScene,     {},                kNoOverlay, {},       kReadsDepth,   "LandBeeScene"},
-    {1, 19, 19,      10, OstrvoScene,      {},                kNoOverlay, {},       kClears,       "OstrvoScene"},
-    {1, 20, 20,      12, MatrixInterlude,  {},                kNoOverlay, {},       kClears,       "MatrixInterlude"},
-    {1, 21, 21,      12, PecBeeScene,      {},                kNoOverlay, {},       kClears,       "PecBeeScene"},
-    {1, 22, 24,      12, MatrixInterlude,  {},                kNoOverlay, {},       kClears,       "MatrixInterlude"},
-    {1, 25, 28,      12, TnScene,          {},                kNoOverlay, {},       kClears,       "TnScene"},
-    {1, 29, 32,      12, PecBeeScene,      {},                kNoOverlay, {},       kClears,       "PecBeeScene"},
-    {1, 33, 33,      12, PecPucaScene,     {32, PecBeeScene}, kNoOverlay, {},       kClears,       "PecPuca/PecBee"},
-    {1, 34, 34,      12, PecPucaScene,     {32, PecBeeScene}, kFadeOut,   {34, 48}, kClears,       "PecPuca/PecBee+fade"},
-    {1, 35, 35,      12, PecBeeScene,      {},                kFadeOut,   {},       kClears,       "PecBeeScene+fade"},
-    {1, 36, kCueEnd,  0, {},               {},                kNoOverlay, {},       kClears,       "(nothing)"},
-    {2, 0,  0,       12, MatrixInterlude,  {},                kRedTint,   {},       kClears,       "MatrixInterlude+red"},
-    {2, 1,  1,        6, LandScene,        {},                kRedTint,   {},       kClears,       "LandScene+red"},
-    {2, 2,  2,       10, ZbrlScene,        {},                kRedTint,   {},       kClears,       "ZbrlScene+red"},
-    {2, 3,  3,       10, TunnelInterlude,  {},                kRedTint,   {},       kClears,       "TunnelInterlude+red"},
-    {2, 4,  kCueEnd, 25, CrashScene,       {},                kFadeToTwo, {9, 0},   kClears,       "CrashScene"},
+    // song, orders  ms  scene             split              overlay     from      last frame             name
+    {1, 0,  1,        0, IntroScene,       {},                kNoOverlay, {},       kClears,               "intro"},
+    {1, 2,  7,       10, OstrvoScene,      {},                kNoOverlay, {},       kClears,               "OstrvoScene"},
+    {1, 8,  11,      10, TunBeeScene,      {},                kNoOverlay, {},       kReadsPicture,         "TunBeeScene"},
+    {1, 12, 14,      10, ZbrlStretchScene, {},                kNoOverlay, {},       kClears,               "ZbrlStretchScene"},
+    {1, 15, 18,       6, LandBeeScene,     {},                kNoOverlay, {},       kReadsDepthAfterClear, "LandBeeScene"},
+    {1, 19, 19,      10, OstrvoScene,      {},                kNoOverlay, {},       kClears,               "OstrvoScene"},
+    {1, 20, 20,      12, MatrixInterlude,  {},                kNoOverlay, {},       kClears,               "MatrixInterlude"},
+    {1, 21, 21,      12, PecBeeScene,      {},                kNoOverlay, {},       kClears,               "PecBeeScene"},
+    {1, 22, 24,      12, MatrixInterlude,  {},                kNoOverlay, {},       kClears,               "MatrixInterlude"},
+    {1, 25, 28,      12, TnScene,          {},                kNoOverlay, {},       kClears,               "TnScene"},
+    {1, 29, 32,      12, PecBeeScene,      {},                kNoOverlay, {},       kClears,               "PecBeeScene"},
+    {1, 33, 33,      12, PecPucaScene,     {32, PecBeeScene}, kNoOverlay, {},       kClears,               "PecPuca/PecBee"},
+    {1, 34, 34,      12, PecPucaScene,     {32, PecBeeScene}, kFadeOut,   {34, 48}, kClears,               "PecPuca/PecBee+fade"},
+    {1, 35, 35,      12, PecBeeScene,      {},                kFadeOut,   {},       kClears,               "PecBeeScene+fade"},
+    {1, 36, kCueEnd,  0, {},               {},                kNoOverlay, {},       kClears,               "(nothing)"},
+    {2, 0,  0,       12, MatrixInterlude,  {},                kRedTint,   {},       kClears,               "MatrixInterlude+red"},
+    {2, 1,  1,        6, LandScene,        {},                kRedTint,   {},       kClears,               "LandScene+red"},
+    {2, 2,  2,       10, ZbrlScene,        {},                kRedTint,   {},       kClears,               "ZbrlScene+red"},
+    {2, 3,  3,       10, TunnelInterlude,  {},                kRedTint,   {},       kClears,               "TunnelInterlude+red"},
+    {2, 4,  kCueEnd, 25, CrashScene,       {},                kFadeToTwo, {9, 0},   kClears,               "CrashScene"},
     // The third song is not cued by its position: see kSongSwitches.
-    {3, 0,  kCueEnd, 10, OstrvoScene,      {},                kClosing,   {},       kClears,       "SongThreeFrame"},
+    {3, 0,  kCueEnd, 10, OstrvoScene,      {},                kClosing,   {},       kClears,               "SongThreeFrame"},
 };
 constexpr int kCueCount = static_cast<int>(std::size(kCues));
 

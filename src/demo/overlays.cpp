@@ -80,6 +80,7 @@ void IntroScene() {
 
   // The logo, behind everything: the bee is drawn over it without a clear.
   glColor3f(demo.introBrightness, demo.introBrightness, demo.introBrightness);
+  DrawingDepthCleared();
   if (!DrawingSkipped()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(0.0f, 0.0f, -3.0f);

@@ -57,7 +57,8 @@ LastFrameUse TimelineNextReads();
 LastFrameUse TimelineNextReadsToward(int song, uint32_t order);
 // Confines the coming frame to what the next frame reads of it, for a frame nobody will see:
 // with kClears it draws nothing at all (its state still moves, see render/unseen.h), with
-// kReadsDepth depth only; kReadsPicture changes nothing. FrameConfineEnd undoes it.
+// kReadsDepth depth only, with kReadsDepthAfterClear nothing until its first depth clear and
+// then depth only; kReadsPicture changes nothing. FrameConfineEnd undoes it.
 void FrameConfineBegin(LastFrameUse nextReads);
 void FrameConfineEnd(LastFrameUse nextReads);
 // Draws a cue's scene at the position (a scene that takes none ignores it).

@@ -114,7 +114,10 @@ void SceneBeginFrame(Scene* scene, uint8_t clearFlags) {
     for (uint16_t i = 0; i < scene->objectCount; ++i) scene->objects[i].hidden = 1;
   }
   GLbitfield mask = 0;
-  if (clearFlags & 1) mask |= GL_DEPTH_BUFFER_BIT;
+  if (clearFlags & 1) {
+    mask |= GL_DEPTH_BUFFER_BIT;
+    DrawingDepthCleared();
+  }
   if (clearFlags & 2) mask |= GL_COLOR_BUFFER_BIT;
   if (mask && !DrawingSkipped()) glClear(mask);
   glLoadIdentity();

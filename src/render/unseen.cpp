@@ -13,5 +13,15 @@ void DrawingSkipBegin() {
 
 void DrawingSkipEnd() {
   unseen.skipDrawing = false;
+  unseen.untilDepthClear = false;
   ObjectNormalsDefer(false);
+}
+
+void DrawingSkipUntilDepthClear() {
+  DrawingSkipBegin();
+  unseen.untilDepthClear = true;
+}
+
+void DrawingDepthCleared() {
+  if (unseen.untilDepthClear) DrawingSkipEnd();
 }

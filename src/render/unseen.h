@@ -9,6 +9,7 @@
 
 struct UnseenState {
   bool skipDrawing = false;
+  bool untilDepthClear = false;  // the skip ends at the next clear of the depth
 };
 
 extern UnseenState unseen;
@@ -18,3 +19,8 @@ inline bool DrawingSkipped() { return unseen.skipDrawing; }
 // Starts and ends a stretch of frames whose drawing is skipped.
 void DrawingSkipBegin();
 void DrawingSkipEnd();
+// Skips the drawing until the frame next clears the depth, for a frame of which only the depth
+// is read and only what follows that clear: everything drawn before it is lost anyway.
+void DrawingSkipUntilDepthClear();
+// Every clear of the depth says so first: it ends a skip begun by DrawingSkipUntilDepthClear.
+void DrawingDepthCleared();
