@@ -85,7 +85,14 @@ int RunLoopPacedPass(const RunLoopFrameHooks& hooks) {
     // NOTE: as in the plain loop, the period is read before the frame runs: a value the
     // timeline writes governs the next frame.
     const uint32_t period = show.frameMs > 0 ? static_cast<uint32_t>(show.frameMs) : 1u;
-    const bool newest = static_cast<int32_t>(now - (runLoop.nextFrame + period)) < 0 || unseen >= kRunLoopMostUnseen;
+    bool newest = static_cast<int32_t>(now - (runLoop.nextFrame + period)) < 0 || unseen >= kRunLoopMostUnseen;
+    if (!newest && timeGetTime() - now >= runLoop.refreshMs) {
+      // The frames due cost more than the time they last: this one is drawn, and the next
+      // starts when it is done rather than in the past.
+      newest = true;
+      runLoop.slowPasses += 1;
+      runLoop.nextFrame = timeGetTime();
+    }
     runLoop.nextFrame += period;
     if (!newest) {
       hooks.unseen();
@@ -214,6 +221,7 @@ void RunLoopChoosePacing() {
   runLoop.nextFrame = timeGetTime();
   if (runLoop.paced) {
     const int hz = HostWindowRefreshRate(glWindow.window);
+    runLoop.refreshMs = hz > 0 ? static_cast<uint32_t>((1000 + hz - 1) / hz) : 16u;
     const std::string rate = hz > 0 ? " at " + std::to_string(hz) + " Hz" : " (refresh rate unknown)";
     Trace("frame pacing: vsync%s; frames between refreshes are stepped unseen", rate.c_str());
   } else {
@@ -269,9 +277,9 @@ int32_t DemoRun(void* instance, void* previousInstance, char* commandLine, int s
   const int32_t code = RunLoopFrames();
   // What the pacing achieved: held to their periods, the frames' periods add up to no more
   // than the time that passed; unlimited frames outrun it.
-  Trace("frames: %llu stepped (%llu unseen) in %u ms; their periods add up to %llu ms",
+  Trace("frames: %llu stepped (%llu unseen, %u passes slowed) in %u ms; their periods add up to %llu ms",
         static_cast<unsigned long long>(showSession.frameCount - framesStart),
-        static_cast<unsigned long long>(runLoop.framesUnseen), timeGetTime() - realStart,
+        static_cast<unsigned long long>(runLoop.framesUnseen), runLoop.slowPasses, timeGetTime() - realStart,
         static_cast<unsigned long long>((showSession.now - unitsStart) / showSession.unitsPerMs));
   FreeAllAssets();
   GlWindowClose();

@@ -15,6 +15,8 @@ struct RunLoopState {
   uint64_t framesDrawn = 0;     // paced: frames drawn and presented
   uint64_t framesUnseen = 0;    // paced: frames stepped without being shown
   uint32_t stalls = 0;          // paced: times the loop fell so far behind that it resumed from now
+  uint32_t refreshMs = 16;      // paced: the display's refresh interval, which bounds a pass's unseen steps
+  uint32_t slowPasses = 0;      // paced: passes that could not step the frames due and let the show lag
   bool startLater = false;      // the run starts at startAt (see RunLoopCatchUp)
   ShowPosition startAt;
   // On the way to startAt, the first frame at each of these (ascending, all before startAt) is
@@ -57,7 +59,11 @@ void RunLoopLimit(uint32_t deadline);
 // period of clock time; of the frames that have started by now, all but the newest are stepped
 // unseen and the newest is drawn and presented (once per refresh when vsync holds the swap).
 // When no frame has started yet it sleeps until one does and draws nothing. After a stall of
-// more than kRunLoopStallMs it resumes from the present. Returns the frames drawn (0 or 1).
+// more than kRunLoopStallMs it resumes from the present. Stepping unseen stops once it has
+// taken a refresh interval (runLoop.refreshMs): a machine too slow to step the frames of a
+// refresh within it draws the frame it reached and goes on from the present, so the section runs
+// slow, as it does without vsync, instead of falling ever further behind. Returns the frames
+// drawn (0 or 1).
 int RunLoopPacedPass(const RunLoopFrameHooks& hooks);
 // Brings the show forward unseen from where it stands to the first frame at or past `target`,
 // the way frame-exact capture runs it: each frame is a session step with rendered music

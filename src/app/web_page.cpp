@@ -25,17 +25,18 @@ void HandFrame() {
 }
 
 // The page's view of the running show, as JSON: the music position, the frames drawn and
-// stepped unseen, and the measured frame rate.
+// stepped unseen, the paced passes that let the show lag, and the measured frame rate.
 const char* ShowStatus() {
   static std::string text;
   const ShowPosition now = show.songHandles[0] ? ShowPositionNow() : ShowPosition{};
   char buffer[256];
   std::snprintf(buffer, sizeof buffer,
                 "{\"playing\":%s,\"song\":%d,\"order\":%d,\"row\":%d,\"framesDrawn\":%llu,\"framesUnseen\":%llu,"
-                "\"fpsFrames\":%u,\"fps\":%u}",
+                "\"slowPasses\":%u,\"fpsFrames\":%u,\"fps\":%u}",
                 show.songHandles[0] ? "true" : "false", now.song, now.order, now.row,
                 static_cast<unsigned long long>(runLoop.framesDrawn),
-                static_cast<unsigned long long>(runLoop.framesUnseen), runLoop.fpsFrames, runLoop.fpsValue);
+                static_cast<unsigned long long>(runLoop.framesUnseen), runLoop.slowPasses, runLoop.fpsFrames,
+                runLoop.fpsValue);
   text = buffer;
   return text.c_str();
 }

@@ -216,6 +216,32 @@ TEST_F(RunLoopTest, PacedLoopResumesAfterAStallWithoutABurst) {
   EXPECT_EQ(runLoop.stalls, 1u);
 }
 
+TEST_F(RunLoopTest, PacedLoopRunsSlowWhenItsFramesCostMoreThanTheyLast) {
+  // Each unseen frame takes longer than its period: the loop can never catch up, and stepping
+  // for as long as it is behind would show a frame only at each stall, four a second. Instead
+  // every pass shows a frame within a few refreshes and the show runs slow, without stalls.
+  struct Case {
+    const char* name;
+    uint32_t drawMs, unseenMs;
+  } cases[] = {
+      {"7 ms unseen, 4 ms drawn", 4, 7},
+      {"12 ms unseen, 20 ms drawn", 20, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunLoopReset();
+    display = PacedDisplay{16, c.drawMs, c.unseenMs, 0, 0};
+    show.frameMs = 6;
+    RunPacedFor(1000, 5000);
+    EXPECT_EQ(runLoop.stalls, 0u);
+    EXPECT_GT(runLoop.slowPasses, 0u);
+    EXPECT_GE(runLoop.framesDrawn, 5000u / (3 * 16 + c.drawMs));  // a pass is at most a refresh of unseen frames, a draw and a wait
+    // The passes still step a refresh's worth of frames unseen, so the show keeps more of its
+    // speed than drawing every frame would.
+    EXPECT_GE(runLoop.framesUnseen, runLoop.framesDrawn);
+  }
+}
+
 TEST_F(RunLoopTest, PacedLoopSleepsWhenNoFrameIsDue) {
   // Presenting returns at once (a swap that does not wait for the display): the loop sleeps
   // until the next frame starts instead of spinning on the clock.
