@@ -145,9 +145,7 @@ void FrameConfineBegin(LastFrameUse nextReads) {
     // The next frame clears colour and depth: this one need not draw at all.
     DrawingSkipBegin();
   } else if (nextReads == kReadsDepth || nextReads == kReadsDepthAfterClear) {
-    // NOTE: the show never touches the colour mask: with colour writes off the rasteriser
-    // tests and writes depth only, exactly as the full frame would.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawingDepthOnlyBegin();
     if (nextReads == kReadsDepthAfterClear) DrawingSkipUntilDepthClear();
   }
 }
@@ -157,6 +155,6 @@ void FrameConfineEnd(LastFrameUse nextReads) {
     DrawingSkipEnd();
   } else if (nextReads == kReadsDepth || nextReads == kReadsDepthAfterClear) {
     if (DrawingSkipped()) DrawingSkipEnd();  // leaves no skip behind
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    DrawingDepthOnlyEnd();
   }
 }

@@ -154,7 +154,9 @@ void PointGridDraw() {
   glGetIntegerv(GL_VIEWPORT, space.viewport);
   glLoadIdentity();
 
-  const bool draw = !DrawingSkipped();
+  // Without the depth test the grid leaves no depth: a frame of which only the depth is kept
+  // gets nothing from it.
+  const bool draw = !DrawingSkipped() && !DrawingDepthOnly();
   if (draw) glBegin(GL_TRIANGLES);
   for (int c = 0; c < kPointColumns; ++c) {
     const float alpha = 1.0f / static_cast<float>(c + 1);

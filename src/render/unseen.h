@@ -10,6 +10,7 @@
 struct UnseenState {
   bool skipDrawing = false;
   bool untilDepthClear = false;  // the skip ends at the next clear of the depth
+  bool depthOnly = false;        // only the depth this frame leaves is read: colour writes are off
 };
 
 extern UnseenState unseen;
@@ -24,3 +25,8 @@ void DrawingSkipEnd();
 void DrawingSkipUntilDepthClear();
 // Every clear of the depth says so first: it ends a skip begun by DrawingSkipUntilDepthClear.
 void DrawingDepthCleared();
+// A frame of which only the depth is read, with colour writes off: what is drawn with the depth
+// test off (which writes no depth either) leaves nothing and may be left out.
+inline bool DrawingDepthOnly() { return unseen.depthOnly; }
+void DrawingDepthOnlyBegin();
+void DrawingDepthOnlyEnd();
