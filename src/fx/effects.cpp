@@ -99,10 +99,9 @@ void DiscPlace(const DiscSpace& space, float x, float y, float z, float eye[3], 
 
 // A round point `diameter` pixels across at eye-space `eye`, black with alpha `alpha` times
 // its coverage: a smooth point's coverage, whole up to half a pixel inside the rim and falling
-// linearly to nothing half a pixel outside it. Drawn as triangles (a fan inside, a ring of
-// quads over the rim with the alpha shaded across it) inside glBegin(GL_TRIANGLES), so every
-// driver gives the same disc: some leave a smooth point's coverage unbounded and draw it
-// opaque whatever its alpha.
+// linearly to nothing half a pixel outside it. Drawn as a fan inside and a strip of quads over
+// the rim with the alpha shaded across it, so every driver gives the same disc: some leave a
+// smooth point's coverage unbounded and draw it opaque whatever its alpha.
 void DiscDraw(const float eye[3], float pixelX, float pixelY, float diameter, float alpha) {
   const float radius = diameter * 0.5f;
   const float inner = std::fmax(radius - 0.5f, 0.0f);
@@ -111,28 +110,34 @@ void DiscDraw(const float eye[3], float pixelX, float pixelY, float diameter, fl
   // Segments enough that the rim strays less than a twentieth of a pixel from the circle.
   const float step = std::acos(1.0f - std::fmin(0.05f / std::fmax(outer, 0.05f), 1.0f));
   const int segments = static_cast<int>(std::fmin(std::fmax(std::ceil(kPi / step), 8.0f), 48.0f));
-  auto vertex = [&](float c, float s, float r, float a) {
-    glColor4f(0.0f, 0.0f, 0.0f, a);
-    glVertex3f(eye[0] + c * r * pixelX, eye[1] + s * r * pixelY, eye[2]);
-  };
-  float c0 = 1.0f, s0 = 0.0f;
-  for (int k = 1; k <= segments; ++k) {
+  float rim[2][49];
+  for (int k = 0; k <= segments; ++k) {
     const float angle = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
-    const float c1 = std::cos(angle), s1 = std::sin(angle);
-    if (inner > 0.0f) {
-      vertex(0.0f, 0.0f, 0.0f, innerAlpha);
-      vertex(c0, s0, inner, innerAlpha);
-      vertex(c1, s1, inner, innerAlpha);
-    }
-    vertex(c0, s0, inner, innerAlpha);
-    vertex(c0, s0, outer, 0.0f);
-    vertex(c1, s1, outer, 0.0f);
-    vertex(c0, s0, inner, innerAlpha);
-    vertex(c1, s1, outer, 0.0f);
-    vertex(c1, s1, inner, innerAlpha);
-    c0 = c1;
-    s0 = s1;
+    rim[0][k] = k == 0 || k == segments ? 1.0f : std::cos(angle);
+    rim[1][k] = k == 0 || k == segments ? 0.0f : std::sin(angle);
   }
+  auto vertex = [&](int k, float r, float a) {
+    glColor4f(0.0f, 0.0f, 0.0f, a);
+    glVertex3f(eye[0] + rim[0][k] * r * pixelX, eye[1] + rim[1][k] * r * pixelY, eye[2]);
+  };
+  // NOTE: a fan and a strip share their corners, a third of the vertices of the same triangles
+  // given one by one; and Mesa's software pipeline takes far longer over one draw of the whole
+  // grid's vertices than over many small ones.
+  if (inner > 0.0f) {
+    glBegin(GL_TRIANGLE_FAN);
+    glColor4f(0.0f, 0.0f, 0.0f, innerAlpha);
+    glVertex3f(eye[0], eye[1], eye[2]);
+    for (int k = 0; k <= segments; ++k) vertex(k, inner, innerAlpha);
+    glEnd();
+  }
+  // Outer then inner corner, so that each quad is split along the same diagonal as a pair of
+  // triangles (inner k, outer k, outer k+1) and (inner k, outer k+1, inner k+1).
+  glBegin(GL_TRIANGLE_STRIP);
+  for (int k = 0; k <= segments; ++k) {
+    vertex(k, outer, 0.0f);
+    vertex(k, inner, innerAlpha);
+  }
+  glEnd();
 }
 
 }  // namespace
@@ -157,7 +162,6 @@ void PointGridDraw() {
   // Without the depth test the grid leaves no depth: a frame of which only the depth is kept
   // gets nothing from it.
   const bool draw = !DrawingSkipped() && !DrawingDepthOnly();
-  if (draw) glBegin(GL_TRIANGLES);
   for (int c = 0; c < kPointColumns; ++c) {
     const float alpha = 1.0f / static_cast<float>(c + 1);
     float x = static_cast<float>(c) * 0.4f - 5.3f;
@@ -177,7 +181,6 @@ void PointGridDraw() {
       DiscDraw(eye, pixelX, pixelY, size * ViewPixelScale(), alpha);
     }
   }
-  if (draw) glEnd();
   glColor4f(0.0f, 0.0f, 0.0f, 1.0f / static_cast<float>(kPointColumns));  // the last column's, as before
 
   glPopMatrix();
