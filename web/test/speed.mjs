@@ -24,8 +24,17 @@
 // The two sides alternate, section by section, round by round, so that the machine's drift
 // falls on both alike; the table sums the rounds.
 //
+// --limit measures what a viewer sees with "Limit FPS" ticked: frames drawn a second while the
+// show plays [FROM, TO) at its own speed, frames between refreshes stepped unseen. The native
+// program is held to each frame's period on a display without vsync (as under Xvfb), so it
+// draws at most every frame, about 1000 / frameMs a second; the page gets no 60 Hz cap either
+// (--disable-frame-rate-limit --disable-gpu-vsync, its compositor's polling included in what it
+// pays). Page: its own count of frames drawn. Native: the capture tool's frames over
+// max(their show time, their drawing time), which is at least what the program draws (a frame
+// longer than its period delays only itself there), so the ratio is never in the page's favour.
+//
 // Usage: node --experimental-websocket web/test/speed.mjs --site build-web
-//          --capture build/tools/capture/kestralune-capture --data build [--rounds N]
+//          --capture build/tools/capture/kestralune-capture --data build [--rounds N] [--limit]
 //          [FROM-TO ...]     (default: the island 1:2:0-1:3:0, the tunnel 1:8:0-1:9:0 and
 //                             the fog landscape 1:16:0-1:17:0)
 // A benchmark: it prints a table and asserts nothing.
@@ -48,6 +57,8 @@ const site = resolve(option('--site', 'build-web'));
 const capture = option('--capture', null);
 const data = resolve(option('--data', 'build'));
 const ROUNDS = Number(option('--rounds', 2));
+const LIMIT = args.includes('--limit');
+if (LIMIT) args.splice(args.indexOf('--limit'), 1);
 if (!capture) {
   console.error('usage: speed.mjs --site DIR --capture PROGRAM --data DIR [--rounds N] [FROM-TO ...]');
   process.exit(2);
@@ -59,6 +70,8 @@ const stretches = (args.length ? args : ['1:2:0-1:3:0', '1:8:0-1:9:0', '1:16:0-1
 });
 
 const FULL_SCREEN = { x: 209 + 4, y: 14 + 3 };  // the box of the "Full screen" check box
+const LIMIT_FPS = { x: 209 + 4, y: 26 + 3 };    // the box of the "Limit FPS" check box
+const UNCAPPED = ['--disable-frame-rate-limit', '--disable-gpu-vsync'];
 const MODE = '640x480x32';
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 const TICK = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
@@ -99,13 +112,17 @@ const COUNT_FRAMES = `window.kestraluneAnimationFrames = 0;
     window.requestAnimationFrame = callback => request(t => { ++window.kestraluneAnimationFrames; callback(t); }); }`;
 
 async function page(base, stretch) {
-  const chrome = await Chrome.launch({ width: 1024, height: 768, angle: 'gl-egl' });
+  const chrome = await Chrome.launch({ width: 1024, height: 768, angle: 'gl-egl', extraArgs: LIMIT ? UNCAPPED : [] });
   try {
     await chrome.send('Page.addScriptToEvaluateOnNewDocument', { source: COUNT_FRAMES });
     await chrome.open(`${base}/index.html?from=${stretch.from}`);
     await waitForLauncher(chrome);
     await clickButton(chrome, FULL_SCREEN);
     await sleep(500);  // the launcher takes the click at its next frame
+    if (LIMIT) {
+      await clickButton(chrome, LIMIT_FPS);
+      await sleep(500);
+    }
     await clickButton(chrome, RUN_DEMO);
     await chrome.waitFor('(Module.kestraluneFrames || []).length >= 1', 600000, `the show at ${stretch.from}`);
     await sleep(500);
@@ -129,8 +146,10 @@ async function page(base, stretch) {
     if (canvas !== '640x480') throw new Error(`the canvas is ${canvas}, not the mode's 640x480`);
     const split = Object.keys(b.cpu).filter(k => k !== 'all')
       .map(k => `${k} ${((b.cpu[k] - (a.cpu[k] || 0)) / (b.cpu.all - a.cpu.all) * 100).toFixed(0)}%`).join(', ');
-    return { frames: b.frames - a.frames, cpu: b.cpu.all - a.cpu.all, wall: (b.time - a.time) / 1000, renderer, split,
-             from: a.status, fps: b.status.fps };
+    const drawn = b.status.framesDrawn - a.status.framesDrawn;
+    return { frames: LIMIT ? drawn : b.frames - a.frames, cpu: b.cpu.all - a.cpu.all, wall: (b.time - a.time) / 1000,
+             renderer, split, from: a.status, fps: b.status.fps, unseen: b.status.framesUnseen - a.status.framesUnseen,
+             slowed: b.status.slowPasses - a.status.slowPasses };
   } finally {
     await chrome.close();
   }
@@ -177,14 +196,16 @@ function captureRun(extra) {
 // The bench's frames, and their drawing time in seconds (the rows: song, orders, section,
 // frames, frameMs, median, p99, med/fMs, p99/fMs, work/s of show time).
 function benchFrames(text) {
-  let frames = 0, work = 0;
+  let frames = 0, work = 0, show = 0;
   for (const line of text.split('\n')) {
     const f = line.trim().split(/\s+/);
     if (f.length < 10 || !/^\d+$/.test(f[0]) || !/^\d+$/.test(f[3])) continue;
+    const seconds = Number(f[4]) * Number(f[3]) / 1000;
     frames += Number(f[3]);
-    work += Number(f[9]) * Number(f[4]) * Number(f[3]) / 1000;
+    show += seconds;
+    work += Number(f[9]) * seconds;
   }
-  return { frames, work };
+  return { frames, work, show };
 }
 
 function native(stretch) {
@@ -194,7 +215,9 @@ function native(stretch) {
   const start = captureRun(['--bench', '--from', stretch.from, '--to', `${at.song}:${at.order}:${at.row + 1}`]);
   const run = captureRun(['--bench', '--from', stretch.from, '--to', stretch.to]);
   const a = benchFrames(start.text), b = benchFrames(run.text);
-  return { frames: b.frames - a.frames, cpu: run.cpu - start.cpu, wall: b.work - a.work };
+  const work = b.work - a.work, show = b.show - a.show;
+  // With "Limit FPS" a frame that takes less than its period waits out the rest of it.
+  return { frames: b.frames - a.frames, cpu: run.cpu - start.cpu, wall: LIMIT ? Math.max(work, show) : work };
 }
 
 const server = await serve(site);
@@ -206,9 +229,11 @@ let renderer = '';
 let failed = false;
 try {
   for (let round = 0; round < ROUNDS; ++round) {
-    const b = await blank(6);
-    add(empty, b);
-    console.error(`round ${round + 1} blank WebGL page: ${b.frames} frames, ${b.cpu.toFixed(2)} CPU s, ${b.wall.toFixed(2)} s`);
+    if (!LIMIT) {
+      const b = await blank(6);
+      add(empty, b);
+      console.error(`round ${round + 1} blank WebGL page: ${b.frames} frames, ${b.cpu.toFixed(2)} CPU s, ${b.wall.toFixed(2)} s`);
+    }
     for (let i = 0; i < stretches.length; ++i) {
       const s = stretches[i];
       const sides = (round + i) % 2 ? ['native', 'page'] : ['page', 'native'];
@@ -216,9 +241,14 @@ try {
         const r = side === 'page' ? await page(base, s) : native(s);
         if (side === 'page') renderer = r.renderer;
         add(totals[i][side], r);
+        if (side === 'page') {
+          totals[i].unseen = (totals[i].unseen || 0) + r.unseen;
+          totals[i].slowed = (totals[i].slowed || 0) + r.slowed;
+        }
         console.error(`round ${round + 1} ${s.name} ${side}: ${r.frames} frames, ${r.cpu.toFixed(2)} CPU s, ` +
                       `${r.wall.toFixed(2)} s` + (side === 'page' ? ` (from ${r.from.song}:${r.from.order}:${r.from.row}, ` +
-                      `the page's own count ${r.fps} frames/s; CPU: ${r.split})` : ' of drawing'));
+                      `the page's own count ${r.fps} frames/s, ${r.unseen} unseen, ${r.slowed} passes slowed; CPU: ${r.split})`
+                                                                  : LIMIT ? ' at the frames\' own pace' : ' of drawing'));
       }
     }
   }
@@ -227,8 +257,20 @@ try {
   failed = true;
 }
 server.close();
-if (!failed) {
-  const rate = (n, d) => (d > 0 ? n / d : 0);
+const rate = (n, d) => (d > 0 ? n / d : 0);
+if (!failed && LIMIT) {
+  console.log(`"Limit FPS": frames drawn a second, page (Chromium without its frame cap, ${renderer}) and native ` +
+              `(kestralune-capture, held to the frame periods), ${MODE}, ${ROUNDS} round(s) alternated`);
+  console.log('section           stretch          page fr     s  fr/s  unseen slowed | native fr  fr/s |  ratio');
+  for (let i = 0; i < stretches.length; ++i) {
+    const s = stretches[i], p = totals[i].page, n = totals[i].native;
+    const pr = rate(p.frames, p.wall), nr = rate(n.frames, n.wall);
+    console.log(`${s.name.padEnd(17)} ${(s.from + '-' + s.to).padEnd(15)} ${String(p.frames).padStart(8)} ` +
+                `${p.wall.toFixed(1).padStart(5)} ${pr.toFixed(1).padStart(5)} ${String(totals[i].unseen).padStart(7)} ` +
+                `${String(totals[i].slowed).padStart(6)} | ${String(n.frames).padStart(9)} ${nr.toFixed(1).padStart(5)} | ` +
+                `${(nr > 0 ? pr / nr : 0).toFixed(2).padStart(5)}x`);
+  }
+} else if (!failed) {
   console.log(`Drawn frames per CPU second, page (Chromium, ${renderer}) and native (kestralune-capture), ` +
               `${MODE}, ${ROUNDS} round(s) alternated`);
   const ms = (cpu, frames) => (frames > 0 ? cpu / frames * 1000 : 0);

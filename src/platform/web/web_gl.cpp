@@ -68,6 +68,7 @@ void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLb
                                       const void* pointer);
 void emscripten_glEnableVertexAttribArray(GLuint index);
 void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+void emscripten_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
 void emscripten_glActiveTexture(GLenum texture);
 void emscripten_glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
 void emscripten_glBlendFunc(GLenum sfactor, GLenum dfactor);
@@ -206,17 +207,24 @@ struct Program {
 };
 
 // Primitives drawn with the same state, gathered into one draw: the triangles, lines or points
-// of each (strips, fans, quads and loops taken apart in the order GL itself takes them).
+// of each (strips, fans, quads and loops taken apart in the order GL itself takes them). Once a
+// primitive whose triangles share corners joins (a strip, a fan, a quad), the batch keeps each
+// corner once and draws its triangles by index.
 struct Batch {
   GLenum mode = GL_TRIANGLES;
   DrawState state;
   std::vector<Vertex> vertices;
+  bool indexed = false;
+  std::vector<uint32_t> indices;
 };
 
-// A vertex buffer of the ring the batches are drawn from, with the bytes it holds room for.
+// A vertex buffer of the ring the batches are drawn from, and one for their indices, with the
+// bytes each holds room for.
 struct RingBuffer {
   GLuint id = 0;
   size_t capacity = 0;
+  GLuint elements = 0;
+  size_t elementCapacity = 0;
 };
 // Each draw takes the next buffer of the ring: by the time a buffer comes round again the
 // rasteriser is long done with what it held, so writing it neither waits for it nor makes the
@@ -230,6 +238,7 @@ struct State {
   GLuint vertexArray = 0;
   uint32_t arraysOn = 0;       // the vertex arrays enabled in vertexArray, by attribute
   std::vector<float> packed;   // a batch's vertices with only the attributes its program reads
+  std::vector<uint16_t> shortIndices;  // an indexed batch's indices, where 16 bits hold them
   std::map<uint32_t, Program> programs;  // by ProgramKey
   GLuint usedProgram = 0;                // as WebGL last heard (0: not known)
 
@@ -307,7 +316,10 @@ void Ready() {
   for (Mat4& m : gl.projection) m = Identity();
   gl.lights[0].diffuse[0] = gl.lights[0].diffuse[1] = gl.lights[0].diffuse[2] = 1.0f;
   gl.lights[0].specular[0] = gl.lights[0].specular[1] = gl.lights[0].specular[2] = 1.0f;
-  for (RingBuffer& buffer : gl.ring) emscripten_glGenBuffers(1, &buffer.id);
+  for (RingBuffer& buffer : gl.ring) {
+    emscripten_glGenBuffers(1, &buffer.id);
+    emscripten_glGenBuffers(1, &buffer.elements);
+  }
   emscripten_glGenVertexArrays(1, &gl.vertexArray);
 }
 
@@ -553,12 +565,37 @@ void Settle() {
   // showed it as the GPU process's busiest loop), so one draw costs with the square of its size.
   // A part ends on a whole primitive: 768 is a multiple of 2 and of 3.
   constexpr size_t kPart = 768;
-  const size_t count = b.vertices.size();
-  for (size_t first = 0; first < count; first += kPart)
-    emscripten_glDrawArrays(b.mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min(kPart, count - first)));
+  if (b.indexed) {
+    // 16-bit indices where they do, half the bytes to send
+    const bool small = b.vertices.size() <= 0x10000;
+    const void* data = b.indices.data();
+    size_t size = b.indices.size() * sizeof(uint32_t);
+    if (small) {
+      gl.shortIndices.assign(b.indices.begin(), b.indices.end());
+      data = gl.shortIndices.data();
+      size = gl.shortIndices.size() * sizeof(uint16_t);
+    }
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.elements);
+    if (size > buffer.elementCapacity) {
+      buffer.elementCapacity = std::max<size_t>(size + size / 4, 16 * 1024);
+      emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.elementCapacity), nullptr,
+                              GL_STREAM_DRAW);
+    }
+    emscripten_glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), data);
+    const size_t count = b.indices.size(), unit = small ? sizeof(uint16_t) : sizeof(uint32_t);
+    for (size_t first = 0; first < count; first += kPart)
+      emscripten_glDrawElements(b.mode, static_cast<GLsizei>(std::min(kPart, count - first)),
+                                small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, reinterpret_cast<void*>(first * unit));
+  } else {
+    const size_t count = b.vertices.size();
+    for (size_t first = 0; first < count; first += kPart)
+      emscripten_glDrawArrays(b.mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min(kPart, count - first)));
+  }
   emscripten_glBindVertexArray(0);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, 0);
   b.vertices.clear();
+  b.indices.clear();
+  b.indexed = false;
 }
 
 // Adds the primitive just ended (its vertices in gl.vertices) to the batch, as GL_TRIANGLES,
@@ -584,7 +621,22 @@ void Gather() {
   std::vector<Vertex>& out = b.vertices;
   auto put = [&](size_t k) { out.push_back(v[k]); };
   auto edge = [&](size_t a, size_t c) { put(a), put(c); };
-  auto triangle = [&](size_t a, size_t c, size_t d) { put(a), put(c), put(d); };
+  // Corners shared: each vertex once, the triangles by index.
+  const bool byIndex = kind == GL_TRIANGLES && (b.indexed || mode != GL_TRIANGLES);
+  if (byIndex && !b.indexed) {
+    b.indices.resize(out.size());
+    for (size_t i = 0; i < out.size(); ++i) b.indices[i] = static_cast<uint32_t>(i);
+    b.indexed = true;
+  }
+  const uint32_t base = static_cast<uint32_t>(out.size());
+  if (byIndex) out.insert(out.end(), v.begin(), v.end());
+  auto triangle = [&](size_t a, size_t c, size_t d) {
+    if (!byIndex) {
+      put(a), put(c), put(d);
+      return;
+    }
+    for (size_t k : {a, c, d}) b.indices.push_back(base + static_cast<uint32_t>(k));
+  };
   if (kind == GL_POINTS) {
     for (size_t i = 0; i < n; ++i) put(i);
   } else if (kind == GL_LINES && !polygon) {
