@@ -109,8 +109,9 @@ void DiscDraw(const float eye[3], float pixelX, float pixelY, float diameter, fl
   const float innerAlpha = alpha * std::fmin(radius - inner + 0.5f, 1.0f);
   // Segments enough that the rim strays less than a twentieth of a pixel from the circle.
   const float step = std::acos(1.0f - std::fmin(0.05f / std::fmax(outer, 0.05f), 1.0f));
-  const int segments = static_cast<int>(std::fmin(std::fmax(std::ceil(kPi / step), 8.0f), 48.0f));
-  float rim[2][49];
+  constexpr int kMostSegments = 48;
+  const int segments = static_cast<int>(std::fmin(std::fmax(std::ceil(kPi / step), 8.0f), kMostSegments));
+  float rim[2][kMostSegments + 1];
   for (int k = 0; k <= segments; ++k) {
     const float angle = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
     rim[0][k] = k == 0 || k == segments ? 1.0f : std::cos(angle);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -565,12 +566,12 @@ void Settle() {
   // showed it as the GPU process's busiest loop), so one draw costs with the square of its size.
   // A part ends on a whole primitive: 768 is a multiple of 2 and of 3.
   constexpr size_t kPart = 768;
+  // 16-bit indices where they do, half the bytes to send
+  const size_t unit = b.vertices.size() <= 0x10000 ? sizeof(uint16_t) : sizeof(uint32_t);
   if (b.indexed) {
-    // 16-bit indices where they do, half the bytes to send
-    const bool small = b.vertices.size() <= 0x10000;
     const void* data = b.indices.data();
     size_t size = b.indices.size() * sizeof(uint32_t);
-    if (small) {
+    if (unit == sizeof(uint16_t)) {
       gl.shortIndices.assign(b.indices.begin(), b.indices.end());
       data = gl.shortIndices.data();
       size = gl.shortIndices.size() * sizeof(uint16_t);
@@ -582,14 +583,15 @@ void Settle() {
                               GL_STREAM_DRAW);
     }
     emscripten_glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), data);
-    const size_t count = b.indices.size(), unit = small ? sizeof(uint16_t) : sizeof(uint32_t);
-    for (size_t first = 0; first < count; first += kPart)
-      emscripten_glDrawElements(b.mode, static_cast<GLsizei>(std::min(kPart, count - first)),
-                                small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, reinterpret_cast<void*>(first * unit));
-  } else {
-    const size_t count = b.vertices.size();
-    for (size_t first = 0; first < count; first += kPart)
-      emscripten_glDrawArrays(b.mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min(kPart, count - first)));
+  }
+  const size_t count = b.indexed ? b.indices.size() : b.vertices.size();
+  for (size_t first = 0; first < count; first += kPart) {
+    const GLsizei part = static_cast<GLsizei>(std::min(kPart, count - first));
+    if (b.indexed)
+      emscripten_glDrawElements(b.mode, part, unit == sizeof(uint16_t) ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(first * unit));
+    else
+      emscripten_glDrawArrays(b.mode, static_cast<GLint>(first), part);
   }
   emscripten_glBindVertexArray(0);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -625,7 +627,7 @@ void Gather() {
   const bool byIndex = kind == GL_TRIANGLES && (b.indexed || mode != GL_TRIANGLES);
   if (byIndex && !b.indexed) {
     b.indices.resize(out.size());
-    for (size_t i = 0; i < out.size(); ++i) b.indices[i] = static_cast<uint32_t>(i);
+    std::iota(b.indices.begin(), b.indices.end(), 0u);
     b.indexed = true;
   }
   const uint32_t base = static_cast<uint32_t>(out.size());
